@@ -1,0 +1,125 @@
+#include "Pane.h"
+
+#include <cstring>
+
+namespace vellicor {
+
+namespace {
+
+std::size_t CountBreaks(std::string_view text) {
+  std::size_t n = 0;
+  for (std::size_t p = FindLineBreak(text, 0); p != std::string_view::npos;
+       p = FindLineBreak(text, p + 2)) {
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::size_t FindLineBreak(std::string_view text, std::size_t pos) {
+  const char* data = text.data();
+  const std::size_t size = text.size();
+  while (pos < size) {
+    const void* cr = std::memchr(data + pos, '\r', size - pos);
+    if (cr == nullptr) return std::string_view::npos;
+    pos = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    if (pos + 1 < size && data[pos + 1] == '\n') return pos;
+    ++pos;
+  }
+  return std::string_view::npos;
+}
+
+bool Pane::EndsWithBreak() const {
+  const std::string_view t = Text();
+  return t.size() >= 2 && t[t.size() - 2] == '\r' && t.back() == '\n';
+}
+
+std::size_t Pane::LineCount() const {
+  return breaks_ + ((!Empty() && !EndsWithBreak()) ? 1 : 0);
+}
+
+std::size_t Pane::LineStart(std::size_t i) const {
+  if (i >= LineCount()) return std::string_view::npos;
+  const std::string_view t = Text();
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < i; ++k) start = FindLineBreak(t, start) + 2;
+  return start;
+}
+
+std::string_view Pane::Line(std::size_t i) const {
+  const std::size_t start = LineStart(i);
+  if (start == std::string_view::npos) return {};
+  const std::string_view t = Text();
+  const std::size_t end = FindLineBreak(t, start);
+  return t.substr(start, end == std::string_view::npos ? t.size() - start : end - start);
+}
+
+void Pane::Append(std::string_view s) {
+  if (!Empty() && !EndsWithBreak()) {
+    buf_ += "\r\n";
+    buf_ += s;
+    breaks_ += 1 + CountBreaks(s);
+    return;
+  }
+  buf_ += s;
+  buf_ += "\r\n";
+  breaks_ += CountBreaks(s) + 1;
+}
+
+void Pane::DeleteLine(std::size_t i) {
+  const std::size_t start = LineStart(i);
+  if (start == std::string_view::npos) return;
+  const std::string_view t = Text();
+  const std::size_t brk = FindLineBreak(t, start);
+  std::size_t end = t.size();
+  if (brk != std::string_view::npos) {
+    end = brk + 2;
+    --breaks_;
+  }
+  if (start == 0) {
+    head_ += end;
+    Compact();
+  } else {
+    buf_.erase(head_ + start, end - start);
+  }
+}
+
+void Pane::Compact() {
+  // Drop the consumed front once it outweighs the rest, so that deleting
+  // line 0 over and over stays linear in the bytes deleted.
+  if (head_ == buf_.size()) {
+    buf_.clear();
+    head_ = 0;
+  } else if (head_ > 4096 && head_ > buf_.size() / 2) {
+    buf_.erase(0, head_);
+    head_ = 0;
+  }
+}
+
+void Pane::SetText(std::string text) {
+  buf_ = std::move(text);
+  head_ = 0;
+  breaks_ = CountBreaks(buf_);
+}
+
+void Pane::Load(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 32 + 16);
+  std::size_t breaks = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      text += "\r\n";
+      ++breaks;
+    } else {
+      text += c;
+    }
+  }
+  buf_ = std::move(text);
+  head_ = 0;
+  breaks_ = breaks;
+}
+
+}  // namespace vellicor

@@ -1,0 +1,57 @@
+#pragma once
+// A pane: one text of 8-bit characters whose line break is CR LF.
+//
+// The lines are the pieces between line breaks; the empty piece after a final
+// line break is not a line. A lone CR or a lone LF is an ordinary character of
+// its line. The text is held exactly as built, never rebuilt from its lines.
+//
+// Costs: reading or deleting line 0 and appending cost time proportional to
+// the line involved (amortised), so moving a whole file through a pane is
+// linear in its size. Reading or deleting line i > 0 scans from the top.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vellicor {
+
+// Offset of the CR of the first CR LF at or after pos, or npos.
+std::size_t FindLineBreak(std::string_view text, std::size_t pos);
+
+class Pane {
+ public:
+  // Lines, not counting the empty piece after a final line break.
+  std::size_t LineCount() const;
+  bool Empty() const { return Text().empty(); }
+
+  // Line i without its line break, whole at any length; the empty string
+  // for i at or past the line count. Valid until the pane changes.
+  std::string_view Line(std::size_t i) const;
+
+  // Adds s and one CR LF. If the text does not end with a line break (only
+  // after the user typed into the pane) adds CR LF and s instead.
+  void Append(std::string_view s);
+
+  // Removes line i and the line break after it. Nothing happens for i at or
+  // past the line count, so a final line break is never deleted.
+  void DeleteLine(std::size_t i);
+
+  std::string_view Text() const { return std::string_view(buf_).substr(head_); }
+  void SetText(std::string text);
+  void Clear() { SetText({}); }
+
+  // Takes a file's bytes as the text; every CR LF, lone LF and lone CR
+  // becomes one CR LF line break. Every other byte is kept as it is.
+  void Load(std::string_view bytes);
+
+ private:
+  bool EndsWithBreak() const;
+  std::size_t LineStart(std::size_t i) const;  // offset in Text(), npos if none
+  void Compact();
+
+  std::string buf_;
+  std::size_t head_ = 0;    // the text is buf_ from head_ on
+  std::size_t breaks_ = 0;  // CR LF pairs in the text
+};
+
+}  // namespace vellicor

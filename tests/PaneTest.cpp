@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Pane.h"
+
+namespace vellicor {
+namespace {
+
+Pane WithText(std::string text) {
+  Pane p;
+  p.SetText(std::move(text));
+  return p;
+}
+
+struct LinesCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> lines;  // what Line(0..) gives, then "" past the end
+};
+
+class PaneLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(PaneLines, CountAndReadLines) {
+  const auto& c = GetParam();
+  const Pane p = WithText(c.text);
+  ASSERT_EQ(p.LineCount(), c.lines.size());
+  for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(p.Line(i), c.lines[i]) << i;
+  EXPECT_EQ(p.Line(c.lines.size()), "");
+  EXPECT_EQ(p.Line(c.lines.size() + 5), "");
+  EXPECT_EQ(p.Text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pane, PaneLines,
+    ::testing::Values(
+        LinesCase{"Empty", "", {}},
+        LinesCase{"OneLineNoBreak", "A", {"A"}},
+        LinesCase{"OneLineWithBreak", "A\r\n", {"A"}},
+        LinesCase{"EmptyLineCounts", "A\r\n\r\n", {"A", ""}},
+        LinesCase{"LastLineWithoutBreak", "A\r\nB", {"A", "B"}},
+        LinesCase{"LoneCrAndLfAreCharacters", "A\rB\nC\r\n", {"A\rB\nC"}},
+        LinesCase{"CrBeforeBreak", "A\r\r\nB\r\n", {"A\r", "B"}},
+        LinesCase{"TrailingLoneCr", "A\r\n\r", {"A", "\r"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PaneAppend, BuildsTextsAsLinesArrive) {
+  Pane p;
+  p.Append("A");
+  EXPECT_EQ(p.Text(), "A\r\n");
+  EXPECT_EQ(p.LineCount(), 1u);
+  p.Append("B\r\nC\r\n");
+  EXPECT_EQ(p.Text(), "A\r\nB\r\nC\r\n\r\n");
+  EXPECT_EQ(p.LineCount(), 4u);
+  EXPECT_EQ(p.Line(3), "");
+  p.Append("D");
+  EXPECT_EQ(p.Text(), "A\r\nB\r\nC\r\n\r\nD\r\n");
+  EXPECT_EQ(p.LineCount(), 5u);
+  p.Append("E\r\n");
+  EXPECT_EQ(p.Text(), "A\r\nB\r\nC\r\n\r\nD\r\nE\r\n\r\n");
+  EXPECT_EQ(p.LineCount(), 7u);
+}
+
+TEST(PaneAppend, AfterTypedTextWithoutBreakPutsBreakFirst) {
+  Pane p = WithText("typed");
+  p.Append("S");
+  EXPECT_EQ(p.Text(), "typed\r\nS");
+  EXPECT_EQ(p.LineCount(), 2u);
+  // A lone CR at the end of typed text does not pair with the added break.
+  Pane q = WithText("x\r");
+  q.Append("\nS");
+  EXPECT_EQ(q.Text(), "x\r\r\n\nS");
+  EXPECT_EQ(q.LineCount(), 2u);
+}
+
+struct DeleteCase {
+  const char* name;
+  std::string text;
+  std::size_t line;
+  std::string after;
+};
+
+class PaneDelete : public ::testing::TestWithParam<DeleteCase> {};
+
+TEST_P(PaneDelete, RemovesLineAndItsBreak) {
+  const auto& c = GetParam();
+  Pane p = WithText(c.text);
+  p.DeleteLine(c.line);
+  EXPECT_EQ(p.Text(), c.after);
+  EXPECT_EQ(p.LineCount(), WithText(c.after).LineCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pane, PaneDelete,
+    ::testing::Values(DeleteCase{"FirstOfTwo", "A\r\nB\r\n", 0, "B\r\n"},
+                      DeleteCase{"EmptyPane", "", 0, ""},
+                      DeleteCase{"Middle", "A\r\nB\r\nC\r\n", 1, "A\r\nC\r\n"},
+                      DeleteCase{"EmptyLine", "A\r\n\r\nB\r\n", 1, "A\r\nB\r\n"},
+                      DeleteCase{"LastWithoutBreak", "A\r\nB", 1, "A\r\n"},
+                      DeleteCase{"OnlyLineWithoutBreak", "A", 0, ""},
+                      DeleteCase{"PastTheEnd", "A\r\n", 1, "A\r\n"},
+                      DeleteCase{"FinalBreakStays", "A\r\n\r\n", 2, "A\r\n\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PaneLoad, EveryKindOfLineEndBecomesCrLf) {
+  Pane p;
+  p.Load("a\nb\r\nc\rd\r\r\ne\n\n");
+  EXPECT_EQ(p.Text(), "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\n");
+  EXPECT_EQ(p.LineCount(), 7u);
+}
+
+TEST(PaneLoad, KeepsEveryOtherByte) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\r' && b != '\n') bytes += static_cast<char>(b);
+  }
+  Pane p;
+  p.Load(bytes);
+  EXPECT_EQ(p.Text(), bytes);
+  EXPECT_EQ(p.LineCount(), 1u);
+}
+
+TEST(PaneLines, LongLinesAreReadWhole) {
+  const std::string longLine(100'000, 'x');
+  Pane p;
+  p.Append(longLine);
+  p.Append("next");
+  EXPECT_EQ(p.Line(0), longLine);
+  p.DeleteLine(0);
+  EXPECT_EQ(p.Text(), "next\r\n");
+}
+
+// Consuming a pane from the top while appending to it exercises the
+// reclaiming of the consumed front.
+TEST(PaneLines, ConsumingFromTheTopKeepsLaterLinesIntact) {
+  Pane p;
+  for (int i = 0; i < 20000; ++i) p.Append("line " + std::to_string(i));
+  for (int i = 0; i < 20000; ++i) {
+    ASSERT_EQ(p.Line(0), "line " + std::to_string(i));
+    if (i % 3 == 0) p.Append("tail " + std::to_string(i));
+    p.DeleteLine(0);
+    ASSERT_EQ(p.LineCount(), 20000u - i - 1 + (i / 3 + 1));
+  }
+  EXPECT_EQ(p.Line(0), "tail 0");
+}
+
+}  // namespace
+}  // namespace vellicor
