@@ -1,0 +1,133 @@
+#include "FileAccess.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "Errors.h"
+#include "Messages.h"
+
+namespace vellicor {
+
+namespace {
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
+[[noreturn]] void ThrowOpenError(const std::string& path, int error) {
+  throw EFOpenError(FormatMessage(messages::kCannotOpenFile, AbsolutePath(path),
+                                  SystemErrorText(error)));
+}
+
+[[noreturn]] void ThrowCreateError(const std::string& path, int error) {
+  throw EFCreateError(FormatMessage(messages::kCannotCreateFile, AbsolutePath(path),
+                                    SystemErrorText(error)));
+}
+
+// Writes every byte or reports the error number of the failure.
+int WriteAll(std::FILE* file, std::string_view bytes) {
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    return errno ? errno : EIO;
+  }
+  if (std::fflush(file) != 0) return errno ? errno : EIO;
+  return 0;
+}
+
+void WriteInPlace(const std::string& path, std::string_view bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) ThrowCreateError(path, errno);
+  const int error = WriteAll(file, bytes);
+  const bool closed = std::fclose(file) == 0;
+  if (error != 0 || !closed) throw EWriteError(messages::kStreamWriteError);
+}
+
+std::string TemporaryNameBeside(const std::string& path) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  const std::filesystem::path target(path);
+  std::string name = "." + target.filename().string() + ".vellicor-";
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (int i = 0; i < 10; ++i) name += kDigits[rng() % 36];
+  return (target.parent_path() / name).string();
+}
+
+}  // namespace
+
+std::string SystemErrorText(int error) {
+  std::string text = std::strerror(error);
+  while (!text.empty()) {
+    const auto c = static_cast<unsigned char>(text.back());
+    if (c <= ' ' || c == '.') {
+      text.pop_back();
+    } else {
+      break;
+    }
+  }
+  return text;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) ThrowOpenError(path, errno);
+  struct stat info {};
+  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    ThrowOpenError(path, EISDIR);
+  }
+  std::string bytes;
+  if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char chunk[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) ThrowOpenError(path, error ? error : EIO);
+  return bytes;
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  struct stat existing {};
+  const bool exists = ::stat(path.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    if (S_ISDIR(existing.st_mode)) ThrowCreateError(path, EISDIR);
+    WriteInPlace(path, bytes);
+    return;
+  }
+
+  const std::string temporary = TemporaryNameBeside(path);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) ThrowCreateError(path, errno);
+  // A replaced file keeps its permissions; a new one gets the usual ones.
+  if (exists) ::fchmod(fd, existing.st_mode & 07777);
+
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    ThrowCreateError(path, error);
+  }
+  int error = WriteAll(file, bytes);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    throw EWriteError(messages::kStreamWriteError);
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = errno;
+    ::unlink(temporary.c_str());
+    ThrowCreateError(path, error);
+  }
+}
+
+}  // namespace vellicor
