@@ -1,0 +1,77 @@
+// libFuzzer target: arbitrary bytes go the road a user takes (open, execute
+// optimization, clear and finish). Under AddressSanitizer and
+// UndefinedBehaviorSanitizer any crash, memory fault or undefined behaviour
+// is a finding; so is an exception other than a bad number, and so is a run
+// that raised no error but lost, duplicated or altered a line.
+//
+// Input layout: a first byte below kZUpTexts.size() chooses the Z-up text
+// and is not part of the program; any other first byte starts the program,
+// with the usual Z-up text. So every program can be expressed, and the seed
+// files of plain G-code need no prefix.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "Errors.h"
+#include "LinesKept.h"
+#include "Workspace.h"
+
+namespace {
+
+// Texts that make different lines Z-up lines: the usual one, an empty field
+// (every short G00 line opens a record), shorter and one-character texts,
+// and one too long ever to match.
+constexpr std::array<std::string_view, 8> kZUpTexts = {
+    "2.5400", "", "2.54", "5", "0", "2.54000", "-1.5", "X1"};
+
+struct Case {
+  std::string_view zUp;
+  std::string_view program;
+};
+
+Case Split(std::string_view bytes) {
+  if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) < kZUpTexts.size()) {
+    return {kZUpTexts[static_cast<unsigned char>(bytes[0])], bytes.substr(1)};
+  }
+  return {kZUpTexts[0], bytes};
+}
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "engine fuzzer: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const Case input = Split(std::string_view(reinterpret_cast<const char*>(data), size));
+
+  vellicor::Workspace ws;
+  ws.Edit3.SetText(input.zUp);
+  bool g00Error = false;
+  ws.OnG00Error = [&] { g00Error = true; };
+
+  ws.ResetWorkspace();
+  ws.RichEdit1.Load(input.program);
+
+  bool badNumber = false;
+  try {
+    ws.BatchRun();
+  } catch (const vellicor::EConvertError&) {
+    badNumber = true;  // the user sees the message; the run ends there
+  }
+  // Clear and finish is still there to press after a failed run.
+  ws.FinishOutput();
+
+  if (badNumber || g00Error) return 0;
+  if (!ws.RichEdit1.Empty()) Fail("the run ended with input left and no error");
+  if (!vellicor::testing::EveryLineKept(input.program, ws.memo4.Text())) {
+    Fail("the output's non-empty lines differ from the input's");
+  }
+  return 0;
+}
