@@ -67,6 +67,15 @@ TEST_F(HostileFiles, UnreadableInput) {
   EXPECT_EQ(ReadAll(out), "precious\r\n");
 }
 
+// A file that opens but fails when read: the process's own memory file
+// fails at offset 0, where nothing is mapped.
+TEST_F(HostileFiles, InputFailsWhileRead) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "this system has no /proc/self/mem";
+  const std::string out = folder_.Write("out.gcode", "precious\r\n");
+  ExpectFailure("/proc/self/mem", out, CannotOpen("/proc/self/mem", "Input/output error"));
+  EXPECT_EQ(ReadAll(out), "precious\r\n");
+}
+
 TEST_F(HostileFiles, DirectoryAsInput) {
   const std::string out = folder_.Write("out.gcode", "precious\r\n");
   ExpectFailure(folder_.Path().string(), out, CannotOpen(folder_.Path().string(), "Is a directory"));
