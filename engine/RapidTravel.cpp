@@ -1,9 +1,6 @@
 #include "RapidTravel.h"
 
 #include <cmath>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "Errors.h"
 #include "NumberConversion.h"
@@ -11,11 +8,6 @@
 namespace vellicor {
 
 namespace {
-
-struct Word {
-  char letter;  // upper case
-  Extended value;
-};
 
 bool IsPrintable(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -29,60 +21,62 @@ char UpperLetter(char c) {
   return (c >= 'A' && c <= 'Z') ? c : '\0';
 }
 
-// The line's printable characters outside comments.
-std::string WithoutComments(std::string_view line) {
-  std::string out;
-  out.reserve(line.size());
-  bool inComment = false;
-  for (const char c : line) {
-    if (inComment) {
-      inComment = c != ')';
-    } else if (c == '(') {
-      inComment = true;
-    } else if (c == ';') {
-      break;
-    } else if (IsPrintable(c)) {
-      out += c;
-    }
+// The characters of a line that count: printable, outside comments.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view line) : line_(line) { Skip(); }
+
+  bool AtEnd() const { return pos_ >= line_.size(); }
+  char Peek() const { return line_[pos_]; }
+  void Next() {
+    ++pos_;
+    Skip();
   }
-  return out;
-}
 
-// The words of a cleaned line, or nothing when it is not a row of words.
-std::optional<std::vector<Word>> ReadWords(const std::string& s) {
-  std::vector<Word> words;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const char letter = UpperLetter(s[i++]);
-    if (letter == '\0') return std::nullopt;
-
-    // The engine's conversion reads "," as its decimal mark.
-    std::string number;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
-    bool digits = false;
-    while (i < s.size() && IsDigit(s[i])) {
-      number += s[i++];
-      digits = true;
-    }
-    if (i < s.size() && s[i] == '.') {
-      number += ',';
-      ++i;
-      while (i < s.size() && IsDigit(s[i])) {
-        number += s[i++];
-        digits = true;
+ private:
+  void Skip() {
+    while (pos_ < line_.size()) {
+      const char c = line_[pos_];
+      if (c == ';') {
+        pos_ = line_.size();
+      } else if (c == '(') {
+        const std::size_t close = line_.find(')', pos_);
+        pos_ = close == std::string_view::npos ? line_.size() : close + 1;
+      } else if (!IsPrintable(c)) {
+        ++pos_;
+      } else {
+        return;
       }
     }
-    if (!digits) return std::nullopt;
-
-    try {
-      words.push_back({letter, StrToExtended(number)});
-    } catch (const EConvertError&) {
-      // The form is right, so only the range can have failed: such a line
-      // is unreadable by this measurement's rules, not an error of the program.
-      return std::nullopt;
-    }
   }
-  return words;
+
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+
+// Reads a number after a word's letter into text, with "," as the decimal
+// mark as the engine's conversion reads it. False when there is none.
+bool ReadNumber(LineCursor& cursor, std::string& text) {
+  text.clear();
+  if (!cursor.AtEnd() && (cursor.Peek() == '+' || cursor.Peek() == '-')) {
+    text += cursor.Peek();
+    cursor.Next();
+  }
+  bool digits = false;
+  bool point = false;
+  while (!cursor.AtEnd()) {
+    const char c = cursor.Peek();
+    if (IsDigit(c)) {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    text += c == '.' ? ',' : c;
+    cursor.Next();
+  }
+  return digits;
 }
 
 // Codes whose X and Y are not a target in the program's coordinates.
@@ -93,34 +87,38 @@ bool IsNonMotionCode(Extended g) {
 }  // namespace
 
 void RapidTravel::AddLine(std::string_view line) {
-  const auto words = ReadWords(WithoutComments(line));
-  if (!words) return;
-
   // Read the whole line first: a line that is left out changes nothing.
   Motion mode = mode_;
   Extended x = x_, y = y_;
   bool moves = false;
-  for (const Word& w : *words) {
-    switch (w.letter) {
-      case 'G':
-        if (w.value == 0) {
-          mode = Motion::Rapid;
-        } else if (w.value == 1 || w.value == 2 || w.value == 3) {
-          mode = Motion::Feed;
-        } else if (IsNonMotionCode(w.value)) {
-          return;
-        }
-        break;
-      case 'X':
-        x = w.value;
-        moves = true;
-        break;
-      case 'Y':
-        y = w.value;
-        moves = true;
-        break;
-      default:
-        break;
+  LineCursor cursor(line);
+  while (!cursor.AtEnd()) {
+    const char letter = UpperLetter(cursor.Peek());
+    if (letter == '\0') return;
+    cursor.Next();
+    if (!ReadNumber(cursor, number_)) return;
+    if (letter != 'G' && letter != 'X' && letter != 'Y') continue;
+
+    Extended value = 0.0L;
+    try {
+      value = StrToExtended(number_);
+    } catch (const EConvertError&) {
+      // The form is right, so only the range can have failed: such a line
+      // is unreadable by this measurement's rules, not an error of the program.
+      return;
+    }
+    if (letter == 'X') {
+      x = value;
+      moves = true;
+    } else if (letter == 'Y') {
+      y = value;
+      moves = true;
+    } else if (value == 0) {
+      mode = Motion::Rapid;
+    } else if (value == 1 || value == 2 || value == 3) {
+      mode = Motion::Feed;
+    } else if (IsNonMotionCode(value)) {
+      return;
     }
   }
 

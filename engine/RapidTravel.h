@@ -13,8 +13,8 @@
 // - What is left must be a row of words: a letter (either case) followed by
 //   a number, which is an optional sign, then digits with an optional "."
 //   and more digits (at least one digit in all). Anything else ("%", a
-//   letter without a number, "," as a decimal mark, a number beyond the
-//   extended range) leaves the whole line out.
+//   letter without a number, "," as a decimal mark, a G, X or Y number
+//   beyond the extended range) leaves the whole line out.
 // - G0 (G00) makes the motion mode rapid; G1, G2 and G3 (G01..G03) make it
 //   a feed. The mode lasts until another of them; at the start it is
 //   neither, so X and Y words before any motion code move without counting.
@@ -30,6 +30,7 @@
 // optimizer keys on: "G0 X1 Y1" counts as a rapid although the optimizer
 // passes it through, and "G00 X1 Y2 X3" ends at X3.
 
+#include <string>
 #include <string_view>
 
 #include "ExtendedReal.h"
@@ -49,6 +50,7 @@ class RapidTravel {
   Motion mode_ = Motion::None;
   Extended x_ = 0.0L, y_ = 0.0L;
   Extended length_ = 0.0L;
+  std::string number_;  // the word being read, kept to spare an allocation per word
 };
 
 // The rapid travel of a whole text whose lines end with CR LF, LF or CR:

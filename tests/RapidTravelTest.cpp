@@ -27,13 +27,12 @@ std::string Digits(std::size_t n) { return std::string(n, '9'); }
 INSTANTIATE_TEST_SUITE_P(
     RapidTravel, Travel,
     ::testing::Values(
-        TravelCase{"Empty", "", 0},
-        TravelCase{"OneRapidFromOrigin", "G00 X3 Y4", 5},
+        TravelCase{"Empty", "", 0}, TravelCase{"OneRapidFromOrigin", "G00 X3 Y4", 5},
         TravelCase{"SingleDigitCode", "G0 X3 Y4", 5},
         TravelCase{"LowerCaseAndBlanks", "g 0 0 x 3 . 0 y 4", 5},
         TravelCase{"MissingAxisKeepsItsValue", "G00 X3 Y4\nG00 Y0\nG00 X0", 5 + 4 + 3},
-        TravelCase{"FeedMovesShiftTheStartOfTheNextRapid",
-                   "G00 X3 Y4\nG01 X6 Y8\nG00 X9 Y12", 5 + 5},
+        TravelCase{"FeedMovesShiftTheStartOfTheNextRapid", "G00 X3 Y4\nG01 X6 Y8\nG00 X9 Y12",
+                   5 + 5},
         TravelCase{"ArcEndPointCountsAsPosition", "G02 X3 Y4 I1 J1\nG00 X0 Y0", 5},
         TravelCase{"RapidModeLastsUntilChanged", "G00 Z5\nX3 Y4\nG01\nX6 Y8", 5},
         TravelCase{"MovesBeforeAnyMotionCodeDoNotCount", "X3 Y4\nG00 X6 Y8", 5},
@@ -42,22 +41,25 @@ INSTANTIATE_TEST_SUITE_P(
         TravelCase{"RepeatedPositionAddsNothing", "G00 X3 Y4\nG00 X3 Y4", 5},
         TravelCase{"OtherWordsAreRead", "N10 G90 G00 X3 Y4 F100 S255 M03 T1 E2", 5},
         TravelCase{"SignsAndBareDecimalPoints", "G00 X-3. Y+4\nG00 X-.0 Y.0", 5 + 5},
-        TravelCase{"CommentsAreDropped", "G00 X3 Y4 (X100 Y100)\n(G00 X9 Y9)\nG00 X0 Y0 ; X77", 5 + 5},
+        TravelCase{"CommentsAreDropped", "G00 X3 Y4 (X100 Y100)\n(G00 X9 Y9)\nG00 X0 Y0 ; X77",
+                   5 + 5},
         TravelCase{"UnclosedCommentRunsToLineEnd", "G00 X3 Y4 (note X100", 5},
         TravelCase{"PercentAndEmptyLinesAreLeftOut", "%\n\nG00 X3 Y4\n%", 5},
         TravelCase{"CommaMarkLeavesLineOut", "G00 X30,5 Y40\nG00 X3 Y4", 5},
         TravelCase{"LetterWithoutNumberLeavesLineOut", "G00 X3 Y\nG00 X3 Y4", 5},
         TravelCase{"UnreadableLineKeepsMode", "G00\nG01 X3 Y4 $\nX3 Y4", 5},
         TravelCase{"OutOfRangeNumberLeavesLineOut", "G00 X1" + Digits(5000) + " Y0\nG00 X3 Y4", 5},
-        TravelCase{"OffsetAndHomeCodesAreLeftOut", "G92 X100 Y100\nG00 X3 Y4\nG28 X0 Y0\nG00 X0 Y0", 5 + 5},
+        TravelCase{"OnlyGXAndYNumbersMustBeInRange", "G00 X3 Y4 F1" + Digits(5000), 5},
+        TravelCase{"OffsetAndHomeCodesAreLeftOut", "G92 X100 Y100\nG00 X3 Y4\nG28 X0 Y0\nG00 X0 Y0",
+                   5 + 5},
         TravelCase{"EveryLineEndSeparates", "G00 X3 Y4\r\nG00 X0 Y0\rG00 X3 Y4\nG00 X0 Y0", 20},
         TravelCase{"NoFinalLineBreakNeeded", "G00 X3 Y4\nG00 X6 Y8", 10}),
     [](const ::testing::TestParamInfo<TravelCase>& info) { return std::string(info.param.name); });
 
 TEST(RapidTravelLine, LineByLineEqualsWholeText) {
   RapidTravel travel;
-  for (const char* line : {"G21", "G00 Z2.5400", "G00 X50.0000 Y50.0000", "G01 X60 Y50", "G00 Z2.5400",
-                           "G00 X10 Y10", "G00 Z5"}) {
+  for (const char* line : {"G21", "G00 Z2.5400", "G00 X50.0000 Y50.0000", "G01 X60 Y50",
+                           "G00 Z2.5400", "G00 X10 Y10", "G00 Z5"}) {
     travel.AddLine(line);
   }
   EXPECT_EQ(travel.Length(), std::hypot(50.0L, 50.0L) + std::hypot(50.0L, 40.0L));
@@ -70,10 +72,9 @@ TEST(RapidTravelLine, DistanceBeyondRangeGivesInfinityNotAFailure) {
 
 // What the optimizer is for: the reordered program travels less.
 TEST(RapidTravelLine, OptimizingShortensTheTravel) {
-  const std::string program = testing::Crlf({
-      "G00 Z2.5400", "G00 X50 Y0", "G01 X50 Y10",  //
-      "G00 Z2.5400", "G00 X3 Y4", "G01 X3 Y0",     //
-      "G00 Z5", "G00 X0.0000 Y0.0000"});
+  const std::string program = testing::Crlf({"G00 Z2.5400", "G00 X50 Y0", "G01 X50 Y10",  //
+                                             "G00 Z2.5400", "G00 X3 Y4", "G01 X3 Y0",     //
+                                             "G00 Z5", "G00 X0.0000 Y0.0000"});
   Workspace ws;
   const std::string optimized = testing::Optimize(ws, program);
   // Before: (0,0)->(50,0) 50, (50,10)->(3,4) hypot(47,6), back to origin 3.
