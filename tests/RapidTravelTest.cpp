@@ -13,6 +13,8 @@ struct TravelCase {
   const char* name;
   std::string program;  // lines separated by LF
   Extended length;
+
+  friend void PrintTo(const TravelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Travel : public ::testing::TestWithParam<TravelCase> {};

@@ -20,6 +20,8 @@ class OutputTarget : public CliTest {
 struct SameFileCase {
   const char* name;
   const char* output;  // "@DIR@" stands for the work folder
+
+  friend void PrintTo(const SameFileCase& c, std::ostream* os) { *os << c.output; }
 };
 
 class OutputNamesInput : public OutputTarget, public ::testing::WithParamInterface<SameFileCase> {};

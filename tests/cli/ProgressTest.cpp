@@ -28,6 +28,8 @@ struct ProgressCase {
   bool quiet;
   std::size_t fromBytes;
   bool shown;
+
+  friend void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProgressShown : public CliTest, public ::testing::WithParamInterface<ProgressCase> {};

@@ -13,6 +13,8 @@ struct UsageCase {
   const char* name;
   std::vector<std::string> args;
   const char* message;
+
+  friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Usage : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
