@@ -1,8 +1,8 @@
-// Contents no G-code program should have. Each has one outcome: the file is
-// optimized with every line kept, or the user gets the failure's message and
-// the output file that was there stays exactly as it was.
+// Contents no G-code program should have, given to vellicor-cli. Each has
+// one outcome: the file is optimized with every line kept, or the tool names
+// the line and the failure, exits 1 and leaves the output file that was
+// there exactly as it was.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "LinesKept.h"
-#include "OptimizeFile.h"
+#include "RunCli.h"
 #include "TempFolder.h"
 
 namespace vellicor::testing {
@@ -20,7 +20,9 @@ struct HostileContent {
   const char* name;
   std::string (*bytes)();
   std::optional<std::string> output;  // the whole output, where it says more than the lines
-  const char* failure = nullptr;      // the message, for contents that cannot be optimized
+  // For contents that cannot be optimized: what follows the input's name on
+  // standard error (the line's number and text, then the message).
+  const char* failure = nullptr;
 };
 
 std::string EveryByteValue() {
@@ -66,10 +68,10 @@ const HostileContent kContents[] = {
      "G00 Z5\r\n"},
     {"CoordinateOf1E99999",
      [] { return std::string("G00 Z2.5400\r\nG00 X1E99999 Y0\r\nG01 X1 Y1\r\nG00 Z5\r\n"); },
-     std::nullopt, "'1E99999' is not a valid floating point value"},
+     std::nullopt, ":2: G00 X1E99999 Y0: '1E99999' is not a valid floating point value\n"},
     {"RapidMoveOutsideAStroke",
      [] { return std::string("G21\r\nG00 X5 Y5\r\nG00 Z2.5400\r\nG00 X1 Y1\r\nG00 Z5\r\n"); },
-     std::nullopt, "GOO modulban vez=0"},
+     std::nullopt, ":2: G00 X5 Y5: GOO modulban vez=0\n"},
 };
 
 // Names the row instead of dumping its bytes.
@@ -84,16 +86,18 @@ TEST_P(Hostile, KeepsEveryLineOrFailsWritingNothing) {
   const std::string inPath = folder.Write("in.gcode", input);
   const std::string outPath = folder.Write("out.gcode", "precious\r\n");
 
-  const Outcome outcome = OptimizeFile(inPath, outPath);
+  const CliResult result = RunCli({"-o", outPath, inPath});
 
+  EXPECT_EQ(result.out, "");
   EXPECT_EQ(folder.Entries(), 2u) << "a temporary file was left behind";
   if (c.failure != nullptr) {
-    EXPECT_FALSE(outcome.saved);
-    EXPECT_EQ(outcome.message, c.failure);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "vellicor-cli: " + inPath + c.failure);
     EXPECT_EQ(ReadAll(outPath), "precious\r\n");
     return;
   }
-  ASSERT_TRUE(outcome.saved) << outcome.message;
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
   const std::string output = ReadAll(outPath);
   EXPECT_TRUE(EveryLineKept(input, output));
   if (c.output) {

@@ -1,4 +1,5 @@
-// Inputs of extreme size, generated in the test's own folder. They are kept
+// Inputs of extreme size given to vellicor-cli, generated in the test's own
+// folder. They are kept
 // few and run as their own executable, labelled "big" in ctest, so that
 // `ctest -LE big` leaves them out.
 
@@ -7,7 +8,7 @@
 #include <string>
 
 #include "LinesKept.h"
-#include "OptimizeFile.h"
+#include "RunCli.h"
 #include "TempFolder.h"
 
 namespace vellicor::testing {
@@ -21,8 +22,8 @@ class BigInput : public ::testing::Test {
   // Optimizes the bytes and returns the output file's bytes.
   std::string Optimize(const std::string& input) {
     const std::string in = folder_.Write("in.gcode", input);
-    const Outcome outcome = OptimizeFile(in, folder_.File("out.gcode"));
-    EXPECT_TRUE(outcome.saved) << outcome.message;
+    const CliResult result = RunCli({"-o", folder_.File("out.gcode"), in});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
     return ReadAll(folder_.File("out.gcode"));
   }
 

@@ -1,5 +1,6 @@
-// Files and folders that cannot be read or written. Each failure carries the
-// system's message, writes nothing and leaves an existing output as it was.
+// Files and folders that cannot be read or written, given to vellicor-cli.
+// Each failure prints the system's message, exits 2, writes nothing and
+// leaves an existing output as it was.
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -11,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "OptimizeFile.h"
+#include "RunCli.h"
 #include "TempFolder.h"
 #include "UnprivilegedUser.h"
 
@@ -35,13 +36,14 @@ class HostileFiles : public ::testing::Test {
       : folder_(std::string("files-") +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
-  // Runs the road and checks what every failure must leave: no new file,
-  // and the existing output as it was.
+  // Runs the tool and checks what every such failure must leave: the
+  // message, no new file, and nothing on standard output.
   void ExpectFailure(const std::string& in, const std::string& out, const std::string& message) {
     const std::size_t entries = folder_.Entries();
-    const Outcome outcome = OptimizeFile(in, out);
-    EXPECT_FALSE(outcome.saved);
-    EXPECT_EQ(outcome.message, message);
+    const CliResult result = RunCli({"-o", out, in});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, FailureLine(message));
+    EXPECT_EQ(result.out, "");
     EXPECT_EQ(folder_.Entries(), entries) << "a file was left behind";
   }
 
