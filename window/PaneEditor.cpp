@@ -10,15 +10,20 @@ constexpr int kMarginCount = 5;
 }  // namespace
 
 // Brackets a change the program makes: nothing of it can be undone, and the
-// text counts as shown afterwards.
+// text counts as shown afterwards. No change notice goes out meanwhile: for
+// each one the editor would copy the inserted text twice (once as a QString
+// for accessibility), which for a loaded file is most of the cost of showing it.
 class PaneEditor::ProgramEdit {
  public:
-  explicit ProgramEdit(PaneEditor& editor) : editor_(editor) {
+  explicit ProgramEdit(PaneEditor& editor)
+      : editor_(editor), eventMask_(static_cast<unsigned long>(editor.SendScintilla(SCI_GETMODEVENTMASK))) {
+    editor_.SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     editor_.SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
   }
   ~ProgramEdit() {
     editor_.SendScintilla(SCI_EMPTYUNDOBUFFER);
     editor_.SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    editor_.SendScintilla(SCI_SETMODEVENTMASK, eventMask_);
     editor_.MarkShown();
   }
   ProgramEdit(const ProgramEdit&) = delete;
@@ -26,6 +31,7 @@ class PaneEditor::ProgramEdit {
 
  private:
   PaneEditor& editor_;
+  unsigned long eventMask_;
 };
 
 PaneEditor::PaneEditor(QWidget* parent) : QsciScintilla(parent) {
