@@ -116,8 +116,9 @@ void WindowRoad(benchmark::State& state) {
       form->Button5Click();
     });
   }
-  if (!MessageBoxes::TakeRecorded().isEmpty() && QFile(output).size() == 0) {
-    state.SkipWithError("a command failed");
+  // The replace question is expected; any other box means a command failed.
+  for (const ShownMessage& shown : MessageBoxes::TakeRecorded()) {
+    if (shown.icon != QMessageBox::Question) state.SkipWithError("a command showed a message box");
   }
   for (const auto& [name, total] : seconds) {
     state.counters[name] = benchmark::Counter(total / static_cast<double>(state.iterations()));
