@@ -4,16 +4,19 @@
 // is a finding; so is an exception other than a bad number, and so is a run
 // that raised no error but lost, duplicated or altered a line.
 //
-// Input layout: a first byte below kZUpTexts.size() chooses the Z-up text
-// and is not part of the program; any other first byte starts the program,
-// with the usual Z-up text. So every program can be expressed, and the seed
-// files of plain G-code need no prefix.
+// Input layout: a first byte below 8 chooses the Z-up text and is not part
+// of the program. A first byte from 8 to 15 chooses the Z-up text as byte
+// minus 8, and the next byte k has "Clear and finish" pressed once after k
+// steps, in the middle of the file, as a user may. Any other first byte
+// starts the program, with the usual Z-up text. So every program can be
+// expressed, and the seed files of plain G-code need no prefix.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,13 +35,24 @@ constexpr std::array<std::string_view, 8> kZUpTexts = {
 struct Case {
   std::string_view zUp;
   std::string_view program;
+  std::optional<std::size_t> finishAfterSteps;
 };
 
 Case Split(std::string_view bytes) {
-  if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) < kZUpTexts.size()) {
-    return {kZUpTexts[static_cast<unsigned char>(bytes[0])], bytes.substr(1)};
+  constexpr std::size_t kTexts = kZUpTexts.size();
+  const std::size_t first = bytes.empty() ? kTexts * 2 : static_cast<unsigned char>(bytes[0]);
+  if (first < kTexts) return {kZUpTexts[first], bytes.substr(1), std::nullopt};
+  if (first < kTexts * 2 && bytes.size() >= 2) {
+    return {kZUpTexts[first - kTexts], bytes.substr(2), static_cast<unsigned char>(bytes[1])};
   }
-  return {kZUpTexts[0], bytes};
+  return {kZUpTexts[0], bytes, std::nullopt};
+}
+
+// "Step by step" k times (fewer if the run would have stopped), then
+// "Clear and finish".
+void FinishAfterSteps(vellicor::Workspace& ws, std::size_t k) {
+  for (std::size_t i = 0; i < k && !ws.RichEdit1.Empty() && ws.StopFlag != 1; ++i) ws.LineStep();
+  ws.FinishOutput();
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -61,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   bool badNumber = false;
   try {
+    if (input.finishAfterSteps) FinishAfterSteps(ws, *input.finishAfterSteps);
     ws.BatchRun();
   } catch (const vellicor::EConvertError&) {
     badNumber = true;  // the user sees the message; the run ends there
