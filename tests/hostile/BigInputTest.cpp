@@ -1,7 +1,6 @@
 // Inputs of extreme size given to vellicor-cli, generated in the test's own
-// folder. They are kept
-// few and run as their own executable, labelled "big" in ctest, so that
-// `ctest -LE big` leaves them out.
+// folder. They are kept few and run as their own executable, labelled "big"
+// in ctest, so that `ctest -LE big` leaves them out.
 
 #include <gtest/gtest.h>
 
