@@ -1,6 +1,16 @@
+#include "FlushIndex.h"
+#include "NearestRecord.h"
 #include "Workspace.h"
 
 namespace vellicor {
+
+namespace {
+
+// Below this many slots a flush scans them all for each record: building the
+// index costs more than the scans it saves.
+constexpr std::int32_t kIndexedFlushFrom = 64;
+
+}  // namespace
 
 void Workspace::FlushRecords() {
   vez = 0;
@@ -15,22 +25,25 @@ void Workspace::FlushRecords() {
 void Workspace::OrderAndEmit() {
   BestId = 0;
   BestDist = 0.0L;
+  // The count is taken once, before the first record is emitted.
   const std::int32_t passes = ActiveCount;
-  for (std::int32_t pass = 0; pass < passes; ++pass) {
-    // The first live slot is taken unconditionally and a later one only when
-    // strictly nearer, so among equal distances the lowest slot wins.
-    for (std::int32_t k = firstUnflushed_; k <= RecordCount; ++k) {
-      const TPathRecord& slot = Records[k];
-      if (slot.Id == 0) continue;
-      const Extended dx = slot.X - CurX;
-      const Extended dy = slot.Y - CurY;
-      const Extended d = dx * dx + dy * dy;
-      if (BestId == 0 || d < BestDist) {
-        BestDist = d;
-        BestId = slot.Id;
-      }
+  if (RecordCount - firstUnflushed_ + 1 < kIndexedFlushFrom) {
+    for (std::int32_t pass = 0; pass < passes; ++pass) {
+      const NearestRecord best = ScanForNearest(Records, firstUnflushed_, RecordCount, CurX, CurY);
+      if (best.Slot == 0) return;
+      BestId = Records[best.Slot].Id;
+      BestDist = best.Dist;
+      EmitRecord();
     }
-    if (BestId == 0) return;
+    return;
+  }
+  FlushIndex index(Records, firstUnflushed_, RecordCount);
+  for (std::int32_t pass = 0; pass < passes; ++pass) {
+    const NearestRecord best = index.Nearest(CurX, CurY);
+    if (best.Slot == 0) return;
+    BestId = Records[best.Slot].Id;
+    BestDist = best.Dist;
+    index.Retire(best.Slot);
     EmitRecord();
   }
 }
