@@ -27,6 +27,14 @@ void Workspace::OrderAndEmit() {
   BestDist = 0.0L;
   // The count is taken once, before the first record is emitted.
   const std::int32_t passes = ActiveCount;
+
+  // The output grows by every live text and one line break each.
+  std::size_t emitted = 0;
+  for (std::int32_t k = firstUnflushed_; k <= RecordCount; ++k) {
+    if (Records[k].Id != 0) emitted += Records[k].Text.size() + 2;
+  }
+  memo4.Reserve(emitted);
+
   if (RecordCount - firstUnflushed_ + 1 < kIndexedFlushFrom) {
     for (std::int32_t pass = 0; pass < passes; ++pass) {
       const NearestRecord best = ScanForNearest(Records, firstUnflushed_, RecordCount, CurX, CurY);
@@ -43,7 +51,7 @@ void Workspace::OrderAndEmit() {
     if (best.Slot == 0) return;
     BestId = Records[best.Slot].Id;
     BestDist = best.Dist;
-    index.Retire(best.Slot);
+    index.RetireFound();
     EmitRecord();
   }
 }

@@ -73,11 +73,11 @@ class BasicFlushIndex {
   BasicFlushIndex(const std::vector<TPathRecord>& records, std::int32_t first, std::int32_t last);
 
   // The live record nearest to (x, y); Slot 0 when none is left.
-  NearestRecord Nearest(Extended x, Extended y) const;
+  NearestRecord Nearest(Extended x, Extended y);
 
-  // Takes an emitted record out of every later search. The slot must be one
-  // that Nearest returned and that has not been retired yet.
-  void Retire(std::int32_t slot);
+  // Takes the record that the last call of Nearest returned out of every
+  // later search. Does nothing when that call found none.
+  void RetireFound();
 
  private:
   struct Point {
@@ -86,43 +86,84 @@ class BasicFlushIndex {
   };
   struct Node {
     PointBox Box;
-    std::int32_t LowestSlot;  // of the live records below; kNoSlot when none
+    std::uint32_t Begin, End;  // its points in points_
+    std::int32_t LowestSlot;   // of the live records below; kNoSlot when none
+  };
+  struct SplitKey {
+    double X, Y;
+    std::int32_t Slot;
+  };
+  struct SplitCell {
+    double MinX, MinY, MaxX, MaxY;
+  };
+  struct Found {
+    SearchBest Best;
+    std::size_t Position = 0, Leaf = 0;
   };
 
   // Leaves hold between half of this and this many points: small enough to
   // scan quickly, large enough to keep the tree shallow.
   static constexpr std::size_t kLeafSize = 16;
   static constexpr std::int32_t kNoSlot = SearchBest::kNoSlot;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-  static std::size_t Middle(std::size_t begin, std::size_t end) { return begin + (end - begin) / 2; }
+  bool IsLeaf(std::size_t node) const { return node >= firstLeaf_; }
   PointBox BoxOf(std::size_t begin, std::size_t end) const;
   std::int32_t LowestLiveSlot(std::size_t begin, std::size_t end) const;
-  void Build(std::size_t node, std::size_t begin, std::size_t end, int depth);
-  void Search(std::size_t node, std::size_t begin, std::size_t end, int depth, Extended x,
-              Extended y, SearchBest& best) const;
+  void Split(std::vector<SplitKey>& keys, std::size_t node, std::size_t begin, std::size_t end,
+             SplitCell cell);
+  void SearchLeaf(std::size_t leaf, Extended x, Extended y, Found& found) const;
+  void SearchBelow(std::size_t node, Extended x, Extended y, Found& found) const;
+  void SearchIfUseful(std::size_t node, Extended x, Extended y, Found& found) const;
 
   std::vector<Point> points_;  // in tree order: each node covers a contiguous range
   std::vector<Node> nodes_;    // node i has children 2i+1 and 2i+2
-  std::vector<std::uint32_t> positionOf_;  // slot - first_ -> index in points_
-  std::int32_t first_ = 0;
-  int leafDepth_ = 0;  // every leaf is this deep; the tree is complete
+  std::size_t firstLeaf_ = 0;  // the tree is complete: every node from here on is a leaf
+  std::size_t lastFound_ = kNone, lastLeaf_ = kNone;  // where the last answer lies
 };
 
 template <class Rules>
 BasicFlushIndex<Rules>::BasicFlushIndex(const std::vector<TPathRecord>& records,
-                                        std::int32_t first, std::int32_t last)
-    : first_(first) {
-  if (last < first) return;
+                                        std::int32_t first, std::int32_t last) {
+  std::vector<SplitKey> keys;
   for (std::int32_t k = first; k <= last; ++k) {
-    if (records[k].Id != 0) points_.push_back({records[k].X, records[k].Y, k});
+    if (records[k].Id != 0) {
+      keys.push_back({static_cast<double>(records[k].X), static_cast<double>(records[k].Y), k});
+    }
   }
-  if (points_.empty()) return;
-  while (points_.size() > (kLeafSize << leafDepth_)) ++leafDepth_;
-  nodes_.resize((std::size_t{2} << leafDepth_) - 1);
-  Build(0, 0, points_.size(), 0);
-  positionOf_.assign(static_cast<std::size_t>(last - first) + 1, 0);
-  for (std::size_t i = 0; i < points_.size(); ++i) {
-    positionOf_[points_[i].Slot - first] = static_cast<std::uint32_t>(i);
+  if (keys.empty()) return;
+  std::size_t leaves = 1;
+  while (keys.size() > kLeafSize * leaves) leaves *= 2;
+  firstLeaf_ = leaves - 1;
+  nodes_.resize(2 * leaves - 1);
+  SplitCell root{keys[0].X, keys[0].Y, keys[0].X, keys[0].Y};
+  for (const SplitKey& key : keys) {
+    root = {std::min(root.MinX, key.X), std::min(root.MinY, key.Y), std::max(root.MaxX, key.X),
+            std::max(root.MaxY, key.Y)};
+  }
+  Split(keys, 0, 0, keys.size(), root);
+
+  // Into tree order by reading the store in slot order and writing each
+  // point to its place: scattered writes overlap, scattered reads would stall.
+  std::vector<std::uint32_t> placeOf(static_cast<std::size_t>(last - first) + 1);
+  for (std::size_t i = 0; i < keys.size(); ++i) placeOf[keys[i].Slot - first] = static_cast<std::uint32_t>(i);
+  points_.resize(keys.size());
+  for (std::int32_t k = first; k <= last; ++k) {
+    if (records[k].Id != 0) points_[placeOf[k - first]] = {records[k].X, records[k].Y, k};
+  }
+  // The boxes, exact, from the leaves up; children come after their parent.
+  for (std::size_t node = nodes_.size(); node-- > 0;) {
+    Node& n = nodes_[node];
+    if (IsLeaf(node)) {
+      n.Box = BoxOf(n.Begin, n.End);
+      n.LowestSlot = LowestLiveSlot(n.Begin, n.End);
+    } else {
+      const Node& a = nodes_[2 * node + 1];
+      const Node& b = nodes_[2 * node + 2];
+      n.Box = {std::min(a.Box.MinX, b.Box.MinX), std::min(a.Box.MinY, b.Box.MinY),
+               std::max(a.Box.MaxX, b.Box.MaxX), std::max(a.Box.MaxY, b.Box.MaxY)};
+      n.LowestSlot = std::min(a.LowestSlot, b.LowestSlot);
+    }
   }
 }
 
@@ -147,87 +188,109 @@ std::int32_t BasicFlushIndex<Rules>::LowestLiveSlot(std::size_t begin, std::size
   return lowest;
 }
 
+// Hands the node its range of keys and splits the range between its children.
+// Any split gives right answers, since the boxes are computed exactly from the
+// points afterwards; a good one keeps the boxes small. So the split works on
+// double copies of the coordinates, which are quick to move and compare: the
+// wider side of the node's cell, at the median.
 template <class Rules>
-void BasicFlushIndex<Rules>::Build(std::size_t node, std::size_t begin, std::size_t end,
-                                   int depth) {
-  Node& n = nodes_[node];
-  n.Box = BoxOf(begin, end);
-  if (depth == leafDepth_) {
-    n.LowestSlot = LowestLiveSlot(begin, end);
-    return;
+void BasicFlushIndex<Rules>::Split(std::vector<SplitKey>& keys, std::size_t node,
+                                   std::size_t begin, std::size_t end, SplitCell cell) {
+  nodes_[node].Begin = static_cast<std::uint32_t>(begin);
+  nodes_[node].End = static_cast<std::uint32_t>(end);
+  if (IsLeaf(node)) return;
+  const bool alongY = cell.MaxY - cell.MinY > cell.MaxX - cell.MinX;
+  const std::size_t mid = begin + (end - begin) / 2;
+  std::nth_element(keys.begin() + begin, keys.begin() + mid, keys.begin() + end,
+                   [alongY](const SplitKey& a, const SplitKey& b) { return alongY ? a.Y < b.Y : a.X < b.X; });
+  SplitCell lower = cell, upper = cell;
+  if (alongY) {
+    lower.MaxY = upper.MinY = keys[mid].Y;
+  } else {
+    lower.MaxX = upper.MinX = keys[mid].X;
   }
-  // Split the wider side at the median, so that the tree stays balanced
-  // whatever the shape of the drawing (a line, a cluster).
-  const bool alongY = n.Box.MaxY - n.Box.MinY > n.Box.MaxX - n.Box.MinX;
-  const std::size_t mid = Middle(begin, end);
-  std::nth_element(points_.begin() + begin, points_.begin() + mid, points_.begin() + end,
-                   [alongY](const Point& a, const Point& b) { return alongY ? a.Y < b.Y : a.X < b.X; });
-  Build(2 * node + 1, begin, mid, depth + 1);
-  Build(2 * node + 2, mid, end, depth + 1);
-  n.LowestSlot = std::min(nodes_[2 * node + 1].LowestSlot, nodes_[2 * node + 2].LowestSlot);
+  Split(keys, 2 * node + 1, begin, mid, lower);
+  Split(keys, 2 * node + 2, mid, end, upper);
 }
 
 template <class Rules>
-NearestRecord BasicFlushIndex<Rules>::Nearest(Extended x, Extended y) const {
+NearestRecord BasicFlushIndex<Rules>::Nearest(Extended x, Extended y) {
+  lastFound_ = kNone;
   if (nodes_.empty() || nodes_[0].LowestSlot == kNoSlot) return {};
-  SearchBest best;
-  Search(0, 0, points_.size(), 0, x, y, best);
-  return {best.Slot, best.Dist};
+  Found found;
+  if (lastLeaf_ == kNone) {
+    SearchBelow(0, x, y, found);
+  } else {
+    // From the leaf of the last record emitted, which is usually where the
+    // current position is: its records give a close best at once, and then
+    // only the sibling of each node on the way up needs a look.
+    if (nodes_[lastLeaf_].LowestSlot != kNoSlot) SearchLeaf(lastLeaf_, x, y, found);
+    for (std::size_t node = lastLeaf_; node != 0; node = (node - 1) / 2) {
+      SearchIfUseful(node % 2 == 1 ? node + 1 : node - 1, x, y, found);
+    }
+  }
+  if (found.Best.Slot == kNoSlot) return {};  // only a wrong set of rules prunes everything
+  lastFound_ = found.Position;
+  lastLeaf_ = found.Leaf;
+  return {found.Best.Slot, found.Best.Dist};
 }
 
 template <class Rules>
-void BasicFlushIndex<Rules>::Search(std::size_t node, std::size_t begin, std::size_t end,
-                                    int depth, Extended x, Extended y, SearchBest& best) const {
-  if (depth == leafDepth_) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const Point& p = points_[i];
-      if (p.Slot == 0) continue;
-      const Extended d = SquaredDistance(p.X, p.Y, x, y);
-      if (Rules::Beats(d, p.Slot, best)) best = {p.Slot, d};
-    }
+void BasicFlushIndex<Rules>::SearchLeaf(std::size_t leaf, Extended x, Extended y,
+                                        Found& found) const {
+  for (std::size_t i = nodes_[leaf].Begin; i < nodes_[leaf].End; ++i) {
+    const Point& p = points_[i];
+    if (p.Slot == 0) continue;
+    const Extended d = SquaredDistance(p.X, p.Y, x, y);
+    if (Rules::Beats(d, p.Slot, found.Best)) found = {{p.Slot, d}, i, leaf};
+  }
+}
+
+template <class Rules>
+void BasicFlushIndex<Rules>::SearchIfUseful(std::size_t node, Extended x, Extended y,
+                                            Found& found) const {
+  const Node& n = nodes_[node];
+  if (n.LowestSlot == kNoSlot) return;
+  if (!Rules::MayHoldBetter(Rules::LowerBound(n.Box, x, y), n.LowestSlot, found.Best)) return;
+  SearchBelow(node, x, y, found);
+}
+
+template <class Rules>
+void BasicFlushIndex<Rules>::SearchBelow(std::size_t node, Extended x, Extended y,
+                                         Found& found) const {
+  if (IsLeaf(node)) {
+    SearchLeaf(node, x, y, found);
     return;
   }
-  struct Child {
-    std::size_t node, begin, end;
-    std::int32_t lowest;
-    Extended bound;
+  std::size_t first = 2 * node + 1, second = 2 * node + 2;
+  const auto boundOf = [&](std::size_t child) {
+    return nodes_[child].LowestSlot == kNoSlot ? std::numeric_limits<Extended>::infinity()
+                                               : Rules::LowerBound(nodes_[child].Box, x, y);
   };
-  const std::size_t mid = Middle(begin, end);
-  Child near{2 * node + 1, begin, mid, nodes_[2 * node + 1].LowestSlot, 0.0L};
-  Child far{2 * node + 2, mid, end, nodes_[2 * node + 2].LowestSlot, 0.0L};
-  for (Child* c : {&near, &far}) {
-    c->bound = c->lowest == kNoSlot ? std::numeric_limits<Extended>::infinity()
-                                    : Rules::LowerBound(nodes_[c->node].Box, x, y);
-  }
+  Extended firstBound = boundOf(first), secondBound = boundOf(second);
   // The child more likely to hold the winner first, so that the best found
   // there prunes the other: the nearer box, and between equally near boxes
   // the one with the lower slot.
-  if (far.bound < near.bound || (far.bound == near.bound && far.lowest < near.lowest)) {
-    std::swap(near, far);
+  if (secondBound < firstBound ||
+      (secondBound == firstBound && nodes_[second].LowestSlot < nodes_[first].LowestSlot)) {
+    std::swap(first, second);
+    std::swap(firstBound, secondBound);
   }
-  for (const Child* c : {&near, &far}) {
-    if (c->lowest != kNoSlot && Rules::MayHoldBetter(c->bound, c->lowest, best)) {
-      Search(c->node, c->begin, c->end, depth + 1, x, y, best);
+  for (const auto& [child, bound] : {std::pair{first, firstBound}, std::pair{second, secondBound}}) {
+    const std::int32_t lowest = nodes_[child].LowestSlot;
+    if (lowest != kNoSlot && Rules::MayHoldBetter(bound, lowest, found.Best)) {
+      SearchBelow(child, x, y, found);
     }
   }
 }
 
 template <class Rules>
-void BasicFlushIndex<Rules>::Retire(std::int32_t slot) {
-  const std::size_t pos = positionOf_[slot - first_];
-  points_[pos].Slot = 0;
-  std::size_t node = 0, begin = 0, end = points_.size();
-  for (int depth = 0; depth < leafDepth_; ++depth) {
-    const std::size_t mid = Middle(begin, end);
-    if (pos < mid) {
-      node = 2 * node + 1;
-      end = mid;
-    } else {
-      node = 2 * node + 2;
-      begin = mid;
-    }
-  }
-  nodes_[node].LowestSlot = LowestLiveSlot(begin, end);
+void BasicFlushIndex<Rules>::RetireFound() {
+  if (lastFound_ == kNone) return;
+  points_[lastFound_].Slot = 0;
+  lastFound_ = kNone;
+  std::size_t node = lastLeaf_;
+  nodes_[node].LowestSlot = LowestLiveSlot(nodes_[node].Begin, nodes_[node].End);
   // Above the first node whose lowest slot stays the same nothing changes.
   while (node != 0) {
     node = (node - 1) / 2;

@@ -97,7 +97,7 @@ Order IndexOrder(const Flushes& f, Extended x, Extended y) {
       // A wrong index may prune every box and come back with nothing.
       if (best.Slot == 0 || best.Slot == SearchBest::kNoSlot) break;
       order.push_back({best.Slot, best.Dist});
-      index.Retire(best.Slot);
+      index.RetireFound();
       x = f.records[best.Slot].X;
       y = f.records[best.Slot].Y;
     }
