@@ -232,7 +232,8 @@ NearestRecord BasicFlushIndex<Rules>::Nearest(Extended x, Extended y) {
   if (found.Best.Slot == kNoSlot) return {};  // only a wrong set of rules prunes everything
   lastFound_ = found.Position;
   lastLeaf_ = found.Leaf;
-  return {found.Best.Slot, found.Best.Dist};
+  const Point& p = points_[found.Position];
+  return {found.Best.Slot, found.Best.Dist, p.X, p.Y};
 }
 
 template <class Rules>
