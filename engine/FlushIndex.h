@@ -10,7 +10,10 @@
 // stays valid without a rebuild.
 //
 // Cost: O(n log n) to build, O(log n) to retire a record, and a search that
-// enters only the boxes that could still hold a better record.
+// enters only the boxes that could still hold a better record. A flush walks
+// from each record to the next nearest, so a search starts in the leaf of the
+// record found last and goes up from there, looking into the sibling of each
+// node on the way.
 //
 // The comparisons are a template parameter so that the tests can build
 // deliberately wrong variants and show that they notice them; the engine uses
@@ -20,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -116,7 +120,7 @@ class BasicFlushIndex {
   void SearchBelow(std::size_t node, Extended x, Extended y, Found& found) const;
   void SearchIfUseful(std::size_t node, Extended x, Extended y, Found& found) const;
 
-  std::vector<Point> points_;  // in tree order: each node covers a contiguous range
+  std::unique_ptr<Point[]> points_;  // in tree order: each node covers a contiguous range
   std::vector<Node> nodes_;    // node i has children 2i+1 and 2i+2
   std::size_t firstLeaf_ = 0;  // the tree is complete: every node from here on is a leaf
   std::size_t lastFound_ = kNone, lastLeaf_ = kNone;  // where the last answer lies
@@ -126,6 +130,7 @@ template <class Rules>
 BasicFlushIndex<Rules>::BasicFlushIndex(const std::vector<TPathRecord>& records,
                                         std::int32_t first, std::int32_t last) {
   std::vector<SplitKey> keys;
+  keys.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
   for (std::int32_t k = first; k <= last; ++k) {
     if (records[k].Id != 0) {
       keys.push_back({static_cast<double>(records[k].X), static_cast<double>(records[k].Y), k});
@@ -147,7 +152,8 @@ BasicFlushIndex<Rules>::BasicFlushIndex(const std::vector<TPathRecord>& records,
   // point to its place: scattered writes overlap, scattered reads would stall.
   std::vector<std::uint32_t> placeOf(static_cast<std::size_t>(last - first) + 1);
   for (std::size_t i = 0; i < keys.size(); ++i) placeOf[keys[i].Slot - first] = static_cast<std::uint32_t>(i);
-  points_.resize(keys.size());
+  // Written once, below; not cleared first.
+  points_ = std::make_unique_for_overwrite<Point[]>(keys.size());
   for (std::int32_t k = first; k <= last; ++k) {
     if (records[k].Id != 0) points_[placeOf[k - first]] = {records[k].X, records[k].Y, k};
   }
@@ -229,7 +235,6 @@ NearestRecord BasicFlushIndex<Rules>::Nearest(Extended x, Extended y) {
       SearchIfUseful(node % 2 == 1 ? node + 1 : node - 1, x, y, found);
     }
   }
-  if (found.Best.Slot == kNoSlot) return {};  // only a wrong set of rules prunes everything
   lastFound_ = found.Position;
   lastLeaf_ = found.Leaf;
   const Point& p = points_[found.Position];

@@ -94,7 +94,7 @@ Order IndexOrder(const Flushes& f, Extended x, Extended y) {
     BasicFlushIndex<Rules> index(f.records, first, last);
     for (;;) {
       const NearestRecord best = index.Nearest(x, y);
-      // A wrong index may prune every box and come back with nothing.
+      // A wrong index may prune every box and come back with no slot.
       if (best.Slot == 0 || best.Slot == SearchBest::kNoSlot) break;
       order.push_back({best.Slot, best.Dist});
       index.RetireFound();
