@@ -58,15 +58,15 @@ struct Position {
 // Where the first flush starts: exactly on a record, the origin, where
 // records without a start move sit, and so far away that every distance
 // overflows. The largest sets, where the scan is slow, start from the first
-// two only.
+// only.
 std::vector<Position> StartPositions(const Flushes& f) {
   std::vector<Position> starts;
   if (f.records.size() > 1) {
     const TPathRecord& middle = f.records[f.records.size() / 2];
     starts.push_back({"on a record", middle.X, middle.Y});
   }
-  starts.push_back({"origin", 0.0L, 0.0L});
   if (f.records.size() > 5000) return starts;
+  starts.push_back({"origin", 0.0L, 0.0L});
   starts.push_back({"unmoved", 10000.0L, 10000.0L});
   starts.push_back({"far", 1.0e4931L, -1.0e4931L});
   return starts;

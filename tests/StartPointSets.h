@@ -5,6 +5,7 @@
 // Point i goes to slot i + 1, so the list order is also the tie order.
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,7 @@ enum class PointShape {
 };
 
 std::string ShapeName(PointShape shape);
+inline void PrintTo(PointShape shape, std::ostream* out) { *out << ShapeName(shape); }
 
 struct StartPoint {
   Extended X, Y;
