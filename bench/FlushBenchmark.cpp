@@ -36,8 +36,10 @@ const std::vector<TPathRecord>& RecordsOf(std::int64_t n) {
       r.X = static_cast<Extended>(x) / 10000;
       r.Y = static_cast<Extended>(y) / 10000;
       std::snprintf(text, sizeof text,
-                    "G00 Z2.5400\r\nG00 X%d.%04d Y%d.%04d\r\nG01 Z-0.1000 F100\r\nG01 X%d.%04d Y%d.%04d F400\r\n",
-                    x / 10000, x % 10000, y / 10000, y % 10000, x / 10000 + 1, x % 10000, y / 10000, y % 10000);
+                    "G00 Z2.5400\r\nG00 X%d.%04d Y%d.%04d\r\nG01 Z-0.1000 F100\r\nG01 X%d.%04d "
+                    "Y%d.%04d F400\r\n",
+                    x / 10000, x % 10000, y / 10000, y % 10000, x / 10000 + 1, x % 10000, y / 10000,
+                    y % 10000);
       r.Text = text;
     }
   }
@@ -105,8 +107,18 @@ void FlushRecords(benchmark::State& state) {
 
 BENCHMARK(ScanOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(IndexBuild)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(IndexOrder)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(FlushRecords)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(IndexOrder)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FlushRecords)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vellicor::bench
@@ -118,13 +130,18 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
   for (const char* n : {"1000", "10000", "100000"}) {
-    reporter.PrintRatio(std::string("plain scan / index, ") + n + " records:", std::string("ScanOrder/") + n,
-                        std::string("IndexOrder/") + n);
+    reporter.PrintRatio(std::string("plain scan / index, ") + n + " records:",
+                        std::string("ScanOrder/") + n, std::string("IndexOrder/") + n);
   }
   const double ordering = reporter.Seconds("IndexOrder/1000000");
-  if (ordering > 0) std::printf("%-44s %10.3f s   (target <= 1.5 s)\n", "1e6 records ordered (build and walk):", ordering);
+  if (ordering > 0) {
+    std::printf("%-44s %10.3f s   (target <= 1.5 s)\n",
+                "1e6 records ordered (build and walk):", ordering);
+  }
   const double flush = reporter.Seconds("FlushRecords/1000000");
-  if (flush > 0) std::printf("%-44s %10.3f s\n", "1e6 records flushed (ordered and emitted):", flush);
+  if (flush > 0) {
+    std::printf("%-44s %10.3f s\n", "1e6 records flushed (ordered and emitted):", flush);
+  }
   benchmark::Shutdown();
   return 0;
 }

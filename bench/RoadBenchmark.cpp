@@ -9,7 +9,6 @@
 // nothing and the figures compare the work, not the disk.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,14 +48,23 @@ int main(int argc, char** argv) {
               static_cast<double>(fs::file_size(drawing)) / (1 << 20));
 
   const fs::path beside = fs::path(drawing).parent_path();
-  const std::string copied = (beside / ("copied-" + std::to_string(::getpid()) + ".gcode")).string();
-  const std::string optimized = (beside / ("optimized-" + std::to_string(::getpid()) + ".gcode")).string();
-  benchmark::RegisterBenchmark("LineCopy", [&](benchmark::State& state) {
-    for (auto _ : state) vellicor::bench::CopyLines(drawing, copied);
-  })->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("Road", [&](benchmark::State& state) {
-    for (auto _ : state) vellicor::bench::OptimizeFile(drawing, optimized);
-  })->Unit(benchmark::kMillisecond)->UseRealTime();
+  const std::string copied =
+      (beside / ("copied-" + std::to_string(::getpid()) + ".gcode")).string();
+  const std::string optimized =
+      (beside / ("optimized-" + std::to_string(::getpid()) + ".gcode")).string();
+  benchmark::RegisterBenchmark("LineCopy",
+                               [&](benchmark::State& state) {
+                                 for (auto _ : state) vellicor::bench::CopyLines(drawing, copied);
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("Road",
+                               [&](benchmark::State& state) {
+                                 for (auto _ : state)
+                                   vellicor::bench::OptimizeFile(drawing, optimized);
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
 
   vellicor::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -20,9 +20,11 @@ class TimingReporter : public benchmark::ConsoleReporter {
       // Repetitions report their median as an aggregate of its own; with
       // --benchmark_report_aggregates_only it is all there is.
       if (run.run_type == Run::RT_Iteration) {
-        seconds_[run.run_name.str()].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+        seconds_[run.run_name.str()].push_back(run.real_accumulated_time /
+                                               static_cast<double>(run.iterations));
       } else if (run.aggregate_name == "median") {
-        medians_[run.run_name.str()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        medians_[run.run_name.str()] =
+            run.real_accumulated_time / static_cast<double>(run.iterations);
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -40,9 +42,11 @@ class TimingReporter : public benchmark::ConsoleReporter {
   }
 
   // Prints slower / faster when both ran.
-  void PrintRatio(const std::string& label, const std::string& slower, const std::string& faster) const {
+  void PrintRatio(const std::string& label, const std::string& slower,
+                  const std::string& faster) const {
     const double a = Seconds(slower), b = Seconds(faster);
-    if (a > 0 && b > 0) std::printf("%-44s %10.1f x  (%.4f s / %.4f s)\n", label.c_str(), a / b, a, b);
+    if (a > 0 && b > 0)
+      std::printf("%-44s %10.1f x  (%.4f s / %.4f s)\n", label.c_str(), a / b, a, b);
   }
 
  private:

@@ -66,7 +66,9 @@ void OrderNext(FlushIndex& index, std::size_t count, Extended& x, Extended& y,
   }
   if (i + kFetchAhead < order.size()) {
     const std::string& text = records[order[i + kFetchAhead].Slot].Text;
-    for (std::size_t offset = 0; offset < text.size(); offset += 64) FetchSoon(text.data() + offset);
+    for (std::size_t offset = 0; offset < text.size(); offset += 64) {
+      FetchSoon(text.data() + offset);
+    }
   }
 }
 

@@ -121,14 +121,14 @@ class BasicFlushIndex {
   void SearchIfUseful(std::size_t node, Extended x, Extended y, Found& found) const;
 
   std::unique_ptr<Point[]> points_;  // in tree order: each node covers a contiguous range
-  std::vector<Node> nodes_;    // node i has children 2i+1 and 2i+2
-  std::size_t firstLeaf_ = 0;  // the tree is complete: every node from here on is a leaf
+  std::vector<Node> nodes_;          // node i has children 2i+1 and 2i+2
+  std::size_t firstLeaf_ = 0;        // the tree is complete: every node from here on is a leaf
   std::size_t lastFound_ = kNone, lastLeaf_ = kNone;  // where the last answer lies
 };
 
 template <class Rules>
-BasicFlushIndex<Rules>::BasicFlushIndex(const std::vector<TPathRecord>& records,
-                                        std::int32_t first, std::int32_t last) {
+BasicFlushIndex<Rules>::BasicFlushIndex(const std::vector<TPathRecord>& records, std::int32_t first,
+                                        std::int32_t last) {
   std::vector<SplitKey> keys;
   keys.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
   for (std::int32_t k = first; k <= last; ++k) {
@@ -151,7 +151,9 @@ BasicFlushIndex<Rules>::BasicFlushIndex(const std::vector<TPathRecord>& records,
   // Into tree order by reading the store in slot order and writing each
   // point to its place: scattered writes overlap, scattered reads would stall.
   std::vector<std::uint32_t> placeOf(static_cast<std::size_t>(last - first) + 1);
-  for (std::size_t i = 0; i < keys.size(); ++i) placeOf[keys[i].Slot - first] = static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    placeOf[keys[i].Slot - first] = static_cast<std::uint32_t>(i);
+  }
   // Written once, below; not cleared first.
   points_ = std::make_unique_for_overwrite<Point[]>(keys.size());
   for (std::int32_t k = first; k <= last; ++k) {
@@ -200,15 +202,16 @@ std::int32_t BasicFlushIndex<Rules>::LowestLiveSlot(std::size_t begin, std::size
 // double copies of the coordinates, which are quick to move and compare: the
 // wider side of the node's cell, at the median.
 template <class Rules>
-void BasicFlushIndex<Rules>::Split(std::vector<SplitKey>& keys, std::size_t node,
-                                   std::size_t begin, std::size_t end, SplitCell cell) {
+void BasicFlushIndex<Rules>::Split(std::vector<SplitKey>& keys, std::size_t node, std::size_t begin,
+                                   std::size_t end, SplitCell cell) {
   nodes_[node].Begin = static_cast<std::uint32_t>(begin);
   nodes_[node].End = static_cast<std::uint32_t>(end);
   if (IsLeaf(node)) return;
   const bool alongY = cell.MaxY - cell.MinY > cell.MaxX - cell.MinX;
   const std::size_t mid = begin + (end - begin) / 2;
-  std::nth_element(keys.begin() + begin, keys.begin() + mid, keys.begin() + end,
-                   [alongY](const SplitKey& a, const SplitKey& b) { return alongY ? a.Y < b.Y : a.X < b.X; });
+  std::nth_element(
+      keys.begin() + begin, keys.begin() + mid, keys.begin() + end,
+      [alongY](const SplitKey& a, const SplitKey& b) { return alongY ? a.Y < b.Y : a.X < b.X; });
   SplitCell lower = cell, upper = cell;
   if (alongY) {
     lower.MaxY = upper.MinY = keys[mid].Y;
@@ -282,7 +285,8 @@ void BasicFlushIndex<Rules>::SearchBelow(std::size_t node, Extended x, Extended 
     std::swap(first, second);
     std::swap(firstBound, secondBound);
   }
-  for (const auto& [child, bound] : {std::pair{first, firstBound}, std::pair{second, secondBound}}) {
+  for (const auto& [child, bound] :
+       {std::pair{first, firstBound}, std::pair{second, secondBound}}) {
     const std::int32_t lowest = nodes_[child].LowestSlot;
     if (lowest != kNoSlot && Rules::MayHoldBetter(bound, lowest, found.Best)) {
       SearchBelow(child, x, y, found);

@@ -16,8 +16,8 @@
 namespace vellicor {
 
 struct NearestRecord {
-  std::int32_t Slot = 0;      // 0 when no slot is live
-  Extended Dist = 0.0L;       // its squared distance
+  std::int32_t Slot = 0;        // 0 when no slot is live
+  Extended Dist = 0.0L;         // its squared distance
   Extended X = 0.0L, Y = 0.0L;  // its start point
 };
 

@@ -26,7 +26,7 @@ using testing::PointShape;
 // A record store as a file leaves it: slot k holds point k - 1, and the
 // slots are flushed in groups, one after the other.
 struct Flushes {
-  std::vector<TPathRecord> records;                       // slot 0 unused
+  std::vector<TPathRecord> records;                           // slot 0 unused
   std::vector<std::pair<std::int32_t, std::int32_t>> groups;  // first and last slot
 };
 
@@ -151,7 +151,8 @@ std::string FirstDifference(const Order& expected, const Order& actual) {
     }
   }
   if (expected.size() != actual.size()) {
-    return "expected " + std::to_string(expected.size()) + " records, got " + std::to_string(actual.size());
+    return "expected " + std::to_string(expected.size()) + " records, got " +
+           std::to_string(actual.size());
   }
   return {};
 }
@@ -162,10 +163,11 @@ std::vector<std::int32_t> Slots(const Order& order) {
   return slots;
 }
 
-constexpr PointShape kShapes[] = {
-    PointShape::Uniform,      PointShape::Clustered, PointShape::Duplicated,  PointShape::IntegerGrid,
-    PointShape::TenthLattice, PointShape::OnALine,   PointShape::Rings,       PointShape::HugeOffsets,
-    PointShape::Overflowing,  PointShape::Unmoved};
+constexpr PointShape kShapes[] = {PointShape::Uniform,      PointShape::Clustered,
+                                  PointShape::Duplicated,   PointShape::IntegerGrid,
+                                  PointShape::TenthLattice, PointShape::OnALine,
+                                  PointShape::Rings,        PointShape::HugeOffsets,
+                                  PointShape::Overflowing,  PointShape::Unmoved};
 
 // Sizes around the leaf size and the point where the flush switches from
 // the scan to the index, then larger ones.
@@ -189,18 +191,22 @@ TEST_P(IndexAgreesWithScan, SameOrderFlushAfterFlush) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, IndexAgreesWithScan, ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::ValuesIn(kSizes)),
-    [](const auto& info) {
-      return testing::ShapeName(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, IndexAgreesWithScan,
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                                            ::testing::ValuesIn(kSizes)),
+                         [](const auto& info) {
+                           return testing::ShapeName(std::get<0>(info.param)) + "_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 // Wrong indexes that look right: each passes the simple cases.
 
 // Skips a box as soon as its bound reaches the best distance, losing a
 // record as near as the best but in a lower slot.
 struct PrunesOnEqualBound : ExactSearchRules {
-  static bool MayHoldBetter(Extended bound, std::int32_t, const SearchBest& best) { return bound < best.Dist; }
+  static bool MayHoldBetter(Extended bound, std::int32_t, const SearchBest& best) {
+    return bound < best.Dist;
+  }
 };
 
 // Keeps the first record found among equal distances, as the scan does, but
@@ -214,9 +220,13 @@ struct TiesToFirstFound : ExactSearchRules {
 // Bounds in double can round above the extended distance they bound.
 struct BoundsInDouble : ExactSearchRules {
   static Extended LowerBound(const PointBox& box, Extended x, Extended y) {
-    const auto gap = [](double q, double lo, double hi) { return q < lo ? lo - q : (q > hi ? q - hi : 0.0); };
-    const double gx = gap(static_cast<double>(x), static_cast<double>(box.MinX), static_cast<double>(box.MaxX));
-    const double gy = gap(static_cast<double>(y), static_cast<double>(box.MinY), static_cast<double>(box.MaxY));
+    const auto gap = [](double q, double lo, double hi) {
+      return q < lo ? lo - q : (q > hi ? q - hi : 0.0);
+    };
+    const double gx =
+        gap(static_cast<double>(x), static_cast<double>(box.MinX), static_cast<double>(box.MaxX));
+    const double gy =
+        gap(static_cast<double>(y), static_cast<double>(box.MinY), static_cast<double>(box.MaxY));
     return gx * gx + gy * gy;
   }
 };
@@ -236,7 +246,9 @@ TYPED_TEST(WrongIndex, DisagreesWithScan) {
       const Flushes f = MakeFlushes(testing::MakePoints(shape, n, SeedFor(shape, n)));
       for (const Position& start : StartPositions(f)) {
         ++runs;
-        if (!FirstDifference(ScanOrder(f, start.x, start.y), IndexOrder<TypeParam>(f, start.x, start.y)).empty()) {
+        if (!FirstDifference(ScanOrder(f, start.x, start.y),
+                             IndexOrder<TypeParam>(f, start.x, start.y))
+                 .empty()) {
           ++caught;
         }
       }

@@ -79,16 +79,26 @@ std::vector<StartPoint> Rings(Maker& m, std::size_t n) {
 
 std::string ShapeName(PointShape shape) {
   switch (shape) {
-    case PointShape::Uniform: return "Uniform";
-    case PointShape::Clustered: return "Clustered";
-    case PointShape::Duplicated: return "Duplicated";
-    case PointShape::IntegerGrid: return "IntegerGrid";
-    case PointShape::TenthLattice: return "TenthLattice";
-    case PointShape::OnALine: return "OnALine";
-    case PointShape::Rings: return "Rings";
-    case PointShape::HugeOffsets: return "HugeOffsets";
-    case PointShape::Overflowing: return "Overflowing";
-    case PointShape::Unmoved: return "Unmoved";
+    case PointShape::Uniform:
+      return "Uniform";
+    case PointShape::Clustered:
+      return "Clustered";
+    case PointShape::Duplicated:
+      return "Duplicated";
+    case PointShape::IntegerGrid:
+      return "IntegerGrid";
+    case PointShape::TenthLattice:
+      return "TenthLattice";
+    case PointShape::OnALine:
+      return "OnALine";
+    case PointShape::Rings:
+      return "Rings";
+    case PointShape::HugeOffsets:
+      return "HugeOffsets";
+    case PointShape::Overflowing:
+      return "Overflowing";
+    case PointShape::Unmoved:
+      return "Unmoved";
   }
   return "?";
 }
@@ -98,11 +108,15 @@ std::vector<StartPoint> MakePoints(PointShape shape, std::size_t n, unsigned see
   std::vector<StartPoint> points;
   switch (shape) {
     case PointShape::Uniform:
-      for (std::size_t i = 0; i < n; ++i) points.push_back({m.Decimal(-5'000'000, 5'000'000), m.Decimal(-5'000'000, 5'000'000)});
+      for (std::size_t i = 0; i < n; ++i) {
+        points.push_back({m.Decimal(-5'000'000, 5'000'000), m.Decimal(-5'000'000, 5'000'000)});
+      }
       break;
     case PointShape::Clustered: {
       std::vector<StartPoint> centres;
-      for (std::size_t i = 0; i <= n / 200; ++i) centres.push_back({m.Decimal(0, 10'000'000), m.Decimal(0, 10'000'000)});
+      for (std::size_t i = 0; i <= n / 200; ++i) {
+        centres.push_back({m.Decimal(0, 10'000'000), m.Decimal(0, 10'000'000)});
+      }
       for (std::size_t i = 0; i < n; ++i) {
         const StartPoint& c = centres[m.Int(0, static_cast<std::int64_t>(centres.size()) - 1)];
         points.push_back({c.X + m.Decimal(-20'000, 20'000), c.Y + m.Decimal(-20'000, 20'000)});
@@ -111,15 +125,21 @@ std::vector<StartPoint> MakePoints(PointShape shape, std::size_t n, unsigned see
     }
     case PointShape::Duplicated: {
       std::vector<StartPoint> distinct;
-      for (std::size_t i = 0; i <= n / 50; ++i) distinct.push_back({m.Decimal(0, 100), m.Decimal(0, 100)});
-      for (std::size_t i = 0; i < n; ++i) points.push_back(distinct[m.Int(0, static_cast<std::int64_t>(distinct.size()) - 1)]);
+      for (std::size_t i = 0; i <= n / 50; ++i) {
+        distinct.push_back({m.Decimal(0, 100), m.Decimal(0, 100)});
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        points.push_back(distinct[m.Int(0, static_cast<std::int64_t>(distinct.size()) - 1)]);
+      }
       break;
     }
     case PointShape::IntegerGrid:
       for (const auto& [i, j] : m.GridCells(n)) points.push_back({Extended(i), Extended(j)});
       break;
     case PointShape::TenthLattice:
-      for (const auto& [i, j] : m.GridCells(n)) points.push_back({FourDecimals(1000 * i), FourDecimals(1000 * j)});
+      for (const auto& [i, j] : m.GridCells(n)) {
+        points.push_back({FourDecimals(1000 * i), FourDecimals(1000 * j)});
+      }
       break;
     case PointShape::OnALine:
       for (std::size_t i = 0; i < n; ++i) {
@@ -133,7 +153,8 @@ std::vector<StartPoint> MakePoints(PointShape shape, std::size_t n, unsigned see
       break;
     case PointShape::HugeOffsets:
       for (std::size_t i = 0; i < n; ++i) {
-        points.push_back({FourDecimals(m.Int(0, 100'000'000)) + 1.0e15L, FourDecimals(m.Int(0, 100'000'000)) - 1.0e15L});
+        points.push_back({FourDecimals(m.Int(0, 100'000'000)) + 1.0e15L,
+                          FourDecimals(m.Int(0, 100'000'000)) - 1.0e15L});
       }
       break;
     case PointShape::Overflowing:
@@ -144,7 +165,8 @@ std::vector<StartPoint> MakePoints(PointShape shape, std::size_t n, unsigned see
           points.push_back({m.Decimal(-1000, 1000), m.Decimal(-1000, 1000)});
         } else {
           const auto huge = [&m] {
-            return StrToExtended((m.Int(0, 1) ? "-" : "") + std::to_string(m.Int(1, 10)) + "," + std::to_string(m.Int(0, 9)) + "E4931");
+            return StrToExtended((m.Int(0, 1) ? "-" : "") + std::to_string(m.Int(1, 10)) + "," +
+                                 std::to_string(m.Int(0, 9)) + "E4931");
           };
           points.push_back({huge(), huge()});
         }

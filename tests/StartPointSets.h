@@ -15,16 +15,16 @@
 namespace vellicor::testing {
 
 enum class PointShape {
-  Uniform,         // four-decimal coordinates, as G-code writes them
-  Clustered,       // tight clusters far apart
-  Duplicated,      // a few points, each repeated many times
-  IntegerGrid,     // exact ties to up to four neighbours
-  TenthLattice,    // the same with a spacing of 0.1, where rounding decides ties
-  OnALine,         // evenly spaced on a diagonal: a tie on either side
-  Rings,           // ring points at exactly equal distances around their centres
-  HugeOffsets,     // four decimals far from the origin, rounded away
-  Overflowing,     // near the top of the range: squared distances are infinite
-  Unmoved,         // many strokes without a start move, left at (10000, 10000)
+  Uniform,       // four-decimal coordinates, as G-code writes them
+  Clustered,     // tight clusters far apart
+  Duplicated,    // a few points, each repeated many times
+  IntegerGrid,   // exact ties to up to four neighbours
+  TenthLattice,  // the same with a spacing of 0.1, where rounding decides ties
+  OnALine,       // evenly spaced on a diagonal: a tie on either side
+  Rings,         // ring points at exactly equal distances around their centres
+  HugeOffsets,   // four decimals far from the origin, rounded away
+  Overflowing,   // near the top of the range: squared distances are infinite
+  Unmoved,       // many strokes without a start move, left at (10000, 10000)
 };
 
 std::string ShapeName(PointShape shape);
