@@ -49,11 +49,10 @@ TEST_F(BigInput, TenMillionEmptyLines) {
 }
 
 // Every stroke starts at the same point, so every choice is a tie, which the
-// lowest slot wins: the strokes keep their order. (Sized down to 10,000
-// strokes: the plain scan of the flush is quadratic in a group's size.)
+// lowest slot wins: the strokes keep their order.
 TEST_F(BigInput, StrokesWithTheSameStartPoint) {
   std::string input;
-  for (int i = 0; i < 10'000; ++i) {
+  for (int i = 0; i < 200'000; ++i) {
     input += "G00 Z2.5400\r\nG00 X5 Y5\r\nG01 X" + std::to_string(i) + " Y1\r\n";
   }
   input += "G00 Z5.0000\r\n";
