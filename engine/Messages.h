@@ -22,4 +22,16 @@ inline constexpr const char* kCannotCreateFile = "Cannot create file \"%s\". %s"
 inline constexpr const char* kFailedToLoadStream = "Failed to Load Stream";
 inline constexpr const char* kStreamWriteError = "Stream write error";
 
+// The main window: its caption, the texts of its controls, and the question
+// Save asks before replacing a file (%s is the file name).
+inline constexpr const char* kWindowCaption = "Vellicor";
+inline constexpr const char* kOpenButton = "Open";
+inline constexpr const char* kExecuteButton = "Execute optimization";
+inline constexpr const char* kStepButton = "Step by step";
+inline constexpr const char* kFinishButton = "Clear and finish";
+inline constexpr const char* kSaveButton = "Save";
+// Three blanks after "value", two after "value:".
+inline constexpr const char* kZUpLabel = "Z UP position value   for example base value:  2.5400";
+inline constexpr const char* kReplaceQuestion = "%s already exists.\nDo you want to replace it?";
+
 }  // namespace vellicor::messages

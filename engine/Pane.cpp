@@ -1,5 +1,6 @@
 #include "Pane.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace vellicor {
@@ -28,6 +29,11 @@ std::size_t FindLineBreak(std::string_view text, std::size_t pos) {
     ++pos;
   }
   return std::string_view::npos;
+}
+
+std::uint64_t Pane::NewStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
 }
 
 bool Pane::EndsWithBreak() const {
@@ -79,9 +85,11 @@ void Pane::DeleteLine(std::size_t i) {
   }
   if (start == 0) {
     head_ += end;
+    droppedFront_ += end;
     Compact();
   } else {
     buf_.erase(head_ + start, end - start);
+    stamp_ = NewStamp();
   }
 }
 
@@ -101,6 +109,7 @@ void Pane::SetText(std::string text) {
   buf_ = std::move(text);
   head_ = 0;
   breaks_ = CountBreaks(buf_);
+  stamp_ = NewStamp();
 }
 
 void Pane::Load(std::string_view bytes) {
@@ -120,6 +129,7 @@ void Pane::Load(std::string_view bytes) {
   buf_ = std::move(text);
   head_ = 0;
   breaks_ = breaks;
+  stamp_ = NewStamp();
 }
 
 }  // namespace vellicor

@@ -10,6 +10,7 @@
 // linear in its size. Reading or deleting line i > 0 scans from the top.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,15 @@ class Pane {
   // becomes one CR LF line break. Every other byte is kept as it is.
   void Load(std::string_view bytes);
 
+  // For a view that follows the pane at the cost of each change rather than
+  // of the whole text. Stamp() changes whenever the text is replaced or
+  // changed anywhere but at its two ends, and no two texts share a stamp
+  // unless one was copied from the other. While the stamp stays the same the
+  // text has only lost bytes at its front (DroppedFront() counts them, as a
+  // running total) and gained bytes at its end.
+  std::uint64_t Stamp() const { return stamp_; }
+  std::uint64_t DroppedFront() const { return droppedFront_; }
+
  private:
   bool EndsWithBreak() const;
   std::size_t LineStart(std::size_t i) const;  // offset in Text(), npos if none
@@ -52,6 +62,10 @@ class Pane {
   std::string buf_;
   std::size_t head_ = 0;    // the text is buf_ from head_ on
   std::size_t breaks_ = 0;  // CR LF pairs in the text
+  std::uint64_t stamp_ = NewStamp();
+  std::uint64_t droppedFront_ = 0;
+
+  static std::uint64_t NewStamp();
 };
 
 }  // namespace vellicor

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,56 @@ TEST(PaneLines, ConsumingFromTheTopKeepsLaterLinesIntact) {
     ASSERT_EQ(p.LineCount(), 20000u - i - 1 + (i / 3 + 1));
   }
   EXPECT_EQ(p.Line(0), "tail 0");
+}
+
+// A view that knows only the stamp and the dropped count of its last look,
+// and copies nothing but the new tail, must end up holding the whole text.
+TEST(PaneStamp, FollowingFrontDropsAndAppendsRebuildsTheText) {
+  Pane p;
+  std::string view;
+  std::uint64_t stamp = p.Stamp();
+  std::uint64_t dropped = p.DroppedFront();
+  int rewrites = 0;
+  const auto follow = [&] {
+    if (p.Stamp() != stamp) {
+      view.assign(p.Text());
+      ++rewrites;
+    } else {
+      view.erase(0, p.DroppedFront() - dropped);
+      view.append(p.Text().substr(view.size()));
+    }
+    stamp = p.Stamp();
+    dropped = p.DroppedFront();
+    ASSERT_EQ(view, p.Text());
+  };
+
+  for (int i = 0; i < 6000; ++i) {
+    p.Append("line " + std::to_string(i));
+    if (i % 2 == 0) p.DeleteLine(0);
+    follow();
+  }
+  EXPECT_EQ(rewrites, 0);
+
+  p.DeleteLine(1);  // inside the text
+  follow();
+  p.Load("a\nb");
+  follow();
+  p.DeleteLine(1);  // the last line, which has no break after it
+  follow();
+  p.Clear();
+  follow();
+  EXPECT_EQ(rewrites, 4);
+}
+
+TEST(PaneStamp, DiffersBetweenPanesUnlessCopied) {
+  Pane a;
+  Pane b;
+  EXPECT_NE(a.Stamp(), b.Stamp());
+  b.SetText("x");
+  const Pane c = b;
+  EXPECT_EQ(c.Stamp(), b.Stamp());
+  a = std::move(b);
+  EXPECT_EQ(a.Stamp(), c.Stamp());
 }
 
 }  // namespace

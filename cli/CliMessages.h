@@ -1,0 +1,30 @@
+#pragma once
+// Every text vellicor-cli shows of its own, in one place. The engine's
+// messages (engine/Messages.h) reach the user unchanged inside these.
+
+namespace vellicor::cli::messages {
+
+inline constexpr const char* kProgram = "vellicor-cli";
+
+// The name that messages and the report give to standard input.
+inline constexpr const char* kStandardInputName = "<stdin>";
+
+inline constexpr const char* kUsage =
+    "usage: vellicor-cli [options] INPUT  (vellicor-cli --help tells more)";
+
+inline constexpr const char* kDescription =
+    "Reorders the strokes of a G-code program so that the rapid travel between them gets\n"
+    "shorter, as Vellicor's \"Execute optimization\" and \"Clear and finish\" do, and writes\n"
+    "the result with CR LF line ends. INPUT \"-\" reads standard input.\n";
+
+inline constexpr const char* kFooter =
+    "Exit status: 0 done; 1 the program has a line the optimizer rejects (nothing is\n"
+    "written); 2 a usage error, or a file that cannot be read or written.";
+
+// Usage errors beyond those the argument parser finds; %s is replaced in order.
+inline constexpr const char* kInPlaceNeedsFile =
+    "--in-place needs an INPUT file, not standard input";
+inline constexpr const char* kOutputIsInput =
+    "--output %s names the input file; --in-place overwrites it";
+
+}  // namespace vellicor::cli::messages

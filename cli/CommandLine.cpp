@@ -1,0 +1,79 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "CliMessages.h"
+
+namespace vellicor::cli {
+
+namespace {
+
+// Help shows each option's argument name only; the descriptions say which
+// options exclude each other.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    return opt->get_type_size() != 0 ? " " + opt->get_type_name() : std::string();
+  }
+};
+
+}  // namespace
+
+int ReportUsageError(std::ostream& err, std::string_view message) {
+  err << messages::kProgram << ": " << message << '\n' << messages::kUsage << '\n';
+  return kExitFailure;
+}
+
+std::variant<CliOptions, int> ParseCommandLine(const std::vector<std::string>& args,
+                                               std::ostream& out, std::ostream& err) {
+  CliOptions o;
+  CLI::App app{messages::kDescription, messages::kProgram};
+  app.footer(messages::kFooter);
+  app.formatter(std::make_shared<HelpFormatter>());
+  app.get_formatter()->column_width(22);
+
+  app.add_option("INPUT", o.input, "The G-code program to optimize, or \"-\"")
+      ->required()
+      ->type_name("FILE");
+  auto* output = app.add_option("-o,--output", o.output,
+                                "Write the result to FILE (atomically) instead of standard output")
+                     ->type_name("FILE");
+  auto* inPlace =
+      app.add_flag("--in-place", o.inPlace, "Write the result over INPUT (not with --output)");
+  app.add_option("--z-up", o.zUp, "The text after G00 Z that opens a stroke (default 2.5400)")
+      ->type_name("TEXT");
+  bool noFinish = false;
+  app.add_flag("--no-finish", noFinish,
+               "Skip \"Clear and finish\": keep the empty line after each stroke");
+  auto* stats = app.add_flag("--stats", o.stats,
+                             "Report records, lines, rapid travel and time on standard error");
+  auto* json = app.add_flag(
+      "--json", o.json, "The same report as one JSON object on standard error (not with --stats)");
+  auto* quiet =
+      app.add_flag("-q,--quiet", o.quiet, "Show no progress (not with --stats or --json)");
+  app.set_version_flag("--version", std::string(messages::kProgram) + " " + VELLICOR_VERSION);
+  inPlace->excludes(output);
+  stats->excludes(json);
+  quiet->excludes(stats)->excludes(json);
+
+  // CLI11 consumes the arguments from the back.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return kExitDone;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << '\n';
+    return kExitDone;
+  } catch (const CLI::ParseError& e) {
+    return ReportUsageError(err, e.what());
+  }
+  o.finish = !noFinish;
+
+  if (o.inPlace && o.input == "-") return ReportUsageError(err, messages::kInPlaceNeedsFile);
+  return o;
+}
+
+}  // namespace vellicor::cli

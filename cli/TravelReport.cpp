@@ -1,0 +1,61 @@
+#include "TravelReport.h"
+
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace vellicor::cli {
+
+namespace {
+
+// Rounded to the given number of decimals; non-finite values become null.
+nlohmann::ordered_json Rounded(double value, int decimals) {
+  if (!std::isfinite(value)) return nullptr;
+  const double scale = std::pow(10.0, decimals);
+  const double rounded = std::round(value * scale) / scale;
+  return std::isfinite(rounded) ? nlohmann::ordered_json(rounded) : nlohmann::ordered_json(value);
+}
+
+}  // namespace
+
+double TravelReport::SavingPercent() const {
+  if (!(travelBefore > 0)) return std::numeric_limits<double>::quiet_NaN();
+  return static_cast<double>((travelBefore - travelAfter) / travelBefore * 100);
+}
+
+std::string FormatHumanReport(const TravelReport& r) {
+  std::ostringstream s;
+  s << std::fixed;
+  s << "vellicor-cli: " << r.input << '\n';
+  s << "  records emitted   " << r.recordsEmitted << '\n';
+  s << "  lines read        " << r.linesRead << '\n';
+  s << "  lines written     " << r.linesWritten << '\n';
+  s << "  rapid travel XY   " << std::setprecision(4) << static_cast<double>(r.travelBefore)
+    << " -> " << static_cast<double>(r.travelAfter);
+  const double saving = r.SavingPercent();
+  if (std::isnan(saving)) {
+    s << " (no rapid travel before)\n";
+  } else {
+    s << " (saving " << std::setprecision(2) << saving << "%)\n";
+  }
+  s << "  time              " << std::setprecision(3) << r.seconds << " s\n";
+  return s.str();
+}
+
+std::string FormatJsonReport(const TravelReport& r) {
+  nlohmann::ordered_json j;
+  j["input"] = r.input;
+  j["records_emitted"] = r.recordsEmitted;
+  j["lines_read"] = r.linesRead;
+  j["lines_written"] = r.linesWritten;
+  j["rapid_travel_before"] = Rounded(static_cast<double>(r.travelBefore), 4);
+  j["rapid_travel_after"] = Rounded(static_cast<double>(r.travelAfter), 4);
+  j["saving_percent"] = Rounded(r.SavingPercent(), 2);
+  j["seconds"] = Rounded(r.seconds, 3);
+  // File names are bytes; a name that is not UTF-8 must not stop the report.
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
+}  // namespace vellicor::cli

@@ -1,0 +1,63 @@
+// Every usage error prints its message and the short usage line on standard
+// error, writes nothing on standard output, reads no input and exits 2.
+
+#include <string>
+#include <vector>
+
+#include "CliFixture.h"
+
+namespace vellicor::testing {
+namespace {
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+
+  friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Usage : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(Usage, PrintsMessageAndUsageLineAndExits2) {
+  WriteBytes("drawing.gcode", ExampleInput());
+  const CliOutcome outcome = Run(GetParam().args, ExampleInput());
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err,
+            std::string("vellicor-cli: ") + GetParam().message +
+                "\nusage: vellicor-cli [options] INPUT  (vellicor-cli --help tells more)\n");
+  EXPECT_EQ(Files().size(), 1u);  // nothing written
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Usage,
+    ::testing::Values(
+        UsageCase{"NoInput", {}, "INPUT is required"},
+        UsageCase{"TwoInputs",
+                  {"drawing.gcode", "other.gcode"},
+                  "The following argument was not expected: other.gcode"},
+        UsageCase{"UnknownOption",
+                  {"--fast", "drawing.gcode"},
+                  "The following argument was not expected: --fast"},
+        UsageCase{
+            "OutputWithoutFile", {"drawing.gcode", "-o"}, "--output: 1 required FILE missing"},
+        UsageCase{"ZUpWithoutText", {"drawing.gcode", "--z-up"}, "--z-up: 1 required TEXT missing"},
+        UsageCase{"TwoOutputs",
+                  {"-o", "a.gcode", "-o", "b.gcode", "drawing.gcode"},
+                  "--output: At Most 1 required but received 2"},
+        UsageCase{
+            "StatsAndJson", {"--stats", "--json", "drawing.gcode"}, "--stats excludes --json"},
+        UsageCase{"QuietAndStats", {"-q", "--stats", "drawing.gcode"}, "--stats excludes --quiet"},
+        UsageCase{
+            "QuietAndJson", {"--json", "--quiet", "drawing.gcode"}, "--json excludes --quiet"},
+        UsageCase{"InPlaceAndOutput",
+                  {"--in-place", "-o", "out.gcode", "drawing.gcode"},
+                  "--output excludes --in-place"},
+        UsageCase{"InPlaceOnStandardInput",
+                  {"--in-place", "-"},
+                  "--in-place needs an INPUT file, not standard input"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vellicor::testing

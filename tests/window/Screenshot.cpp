@@ -1,0 +1,42 @@
+// Renders the window after optimizing the example (Open, Execute
+// optimization, Clear and finish) into the PNG file named by its argument.
+// scripts/screenshot runs it under a virtual X display.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <cstdio>
+
+#include "FileDialog.h"
+#include "MessageBoxes.h"
+#include "Unit1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fputs("usage: window_screenshot OUTPUT.png\n", stderr);
+    return 2;
+  }
+  MessageBoxes::StartRecording();
+  TForm1 form;
+  form.show();
+  FileDialog::SetNextFileName(QStringLiteral(VELLICOR_EXAMPLES_DIR "/drawing.gcode"));
+  form.Button1Click();
+  form.Button2Click();
+  form.Button4Click();
+
+  // Let the window be mapped and painted.
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+  if (!MessageBoxes::TakeRecorded().isEmpty()) {
+    std::fputs("window_screenshot: a command showed a message box\n", stderr);
+    return 1;
+  }
+  if (!form.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+    std::fprintf(stderr, "window_screenshot: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// What the Open and Save commands do once a file name has been chosen.
+
+#include <string>
+
+#include "Workspace.h"
+
+// Reads the whole file first; only then resets the workspace, puts the path
+// and CR LF into the file-name box and loads the bytes into the input pane.
+// A file that cannot be opened (EFOpenError) or held in memory
+// (EOutOfResources, "Failed to Load Stream") leaves the workspace untouched.
+void OpenFile(vellicor::Workspace& ws, const std::string& path);
+
+// Writes the output pane's whole text, byte for byte, to a temporary file
+// beside the target and renames it over the target: a failed save
+// (EFCreateError, EWriteError) leaves an existing file as it was.
+void SaveOutput(const vellicor::Workspace& ws, const std::string& path);
