@@ -117,7 +117,14 @@ std::string SystemErrorText(int error) {
 
 std::string ReadFileBytes(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) ThrowOpenError(path, errno);
+  if (file == nullptr) {
+    // Windows refuses to open a folder at all, with "Permission denied": say
+    // what the path is instead, as for a folder that does open.
+    const int error = errno;
+    struct stat info {};
+    const bool folder = error == EACCES && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    ThrowOpenError(path, folder ? EISDIR : error);
+  }
   struct stat info {};
   if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
     std::fclose(file);

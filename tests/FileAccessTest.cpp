@@ -69,7 +69,12 @@ TEST_F(FileAccess, MissingFileNamesAbsolutePath) {
 }
 
 TEST_F(FileAccess, DirectoryIsNotAFile) {
-  EXPECT_THROW(ReadFileBytes(dir_.string()), EFOpenError);
+  try {
+    ReadFileBytes(dir_.string());
+    FAIL() << "read a directory";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir_.string() + "\". Is a directory");
+  }
   EXPECT_THROW(WriteFileAtomically(dir_.string(), "x"), EFCreateError);
 }
 
