@@ -18,6 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static, so that a program runs on Windows without MinGW's DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+# The window and the benchmarks need Qt and Google Benchmark built for
+# Windows, which Debian does not ship: off unless asked for.
+set(VELLICOR_BUILD_WINDOW OFF CACHE BOOL "Build the desktop program (Qt 6, QScintilla)")
+set(VELLICOR_BUILD_BENCH OFF CACHE BOOL "Build the benchmarks (Google Benchmark)")
+
 # ctest runs the test programs through Wine unless told otherwise.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${VELLICOR_WINE})
