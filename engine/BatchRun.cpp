@@ -8,6 +8,15 @@ void Workspace::StoreAndFlushOpenRecord() {
 }
 
 void Workspace::BatchRun() {
+  // Room for the whole run up front, so that neither the output nor the
+  // record store is copied into a buffer twice as large as it grows; for a
+  // large file those copies cost more than the run itself. Every line ends
+  // up in the output at most once, each record adding one empty line, and
+  // each record takes at least one line.
+  const std::size_t input = RichEdit1.Text().size();
+  memo4.Reserve(input + input / 2);
+  Records.reserve(Records.size() + RichEdit1.LineCount() / 2);
+
   while (!RichEdit1.Empty()) {
     if (StopFlag == 1) return;
     LineStep();

@@ -131,7 +131,12 @@ std::string ReadFileBytes(const std::string& path) {
     ThrowOpenError(path, EISDIR);
   }
   std::string bytes;
-  if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  // Twice the size: loading into the input pane turns each lone line end
+  // into CR LF, and with the room it does so in this same buffer. Room that
+  // is never written to costs address space only.
+  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    bytes.reserve(2 * static_cast<std::size_t>(info.st_size));
+  }
   char chunk[1 << 16];
   std::size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);

@@ -4,7 +4,9 @@
 //
 // ReadFileBytes: the whole file as bytes. Throws EFOpenError
 //   ("Cannot open file "<absolute path>". <system's text>") when the file is
-//   missing, unreadable or a directory; nothing has changed then.
+//   missing, unreadable or a directory; nothing has changed then. The string
+//   has room for twice the bytes (address space only), so that the input
+//   pane can load it in place (Pane::Load(std::string&&)).
 // WriteFileAtomically: the bytes go to a temporary file beside the target,
 //   which is then renamed over it, so a failed write leaves an existing file
 //   as it was. Throws EFCreateError when the temporary file cannot be created

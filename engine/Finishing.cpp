@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "Workspace.h"
@@ -11,30 +12,33 @@ namespace {
 constexpr int kMaxEmptyRun = 20;
 constexpr std::size_t kMaxKeptLines = 10'000'000;
 
-// The output without the empty lines, exactly as deleting them one by one
-// from the top would leave it, in one pass.
-std::string SweepEmptyLines(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
+// Removes the empty lines exactly as deleting them one by one from the top
+// would, in one pass and in place: the text kept never overtakes the text
+// read, and the output is often the largest text in memory.
+void SweepEmptyLines(std::string& text) {
+  const std::string_view all = text;
+  std::size_t pos = 0, kept = 0;
+  std::size_t keptLines = 0;
   int empties = 0;
-  std::size_t kept = 0;
-  while (pos < text.size()) {
-    const std::size_t brk = FindLineBreak(text, pos);
-    const std::size_t lineEnd = brk == std::string_view::npos ? text.size() : brk;
-    const std::size_t next = brk == std::string_view::npos ? text.size() : brk + 2;
+  while (pos < all.size()) {
+    const std::size_t brk = FindLineBreak(all, pos);
+    const std::size_t lineEnd = brk == std::string_view::npos ? all.size() : brk;
+    const std::size_t next = brk == std::string_view::npos ? all.size() : brk + 2;
     if (lineEnd == pos) {
       pos = next;
       if (++empties > kMaxEmptyRun) break;
     } else {
-      out.append(text, pos, next - pos);
+      if (kept != pos) std::memmove(text.data() + kept, text.data() + pos, next - pos);
+      kept += next - pos;
       pos = next;
       empties = 0;
-      if (++kept > kMaxKeptLines) break;
+      if (++keptLines > kMaxKeptLines) break;
     }
   }
-  out.append(text.substr(pos));
-  return out;
+  // What lies beyond a stop stays as it is.
+  const std::size_t rest = all.size() - pos;
+  std::memmove(text.data() + kept, text.data() + pos, rest);
+  text.resize(kept + rest);
 }
 
 }  // namespace
@@ -43,7 +47,9 @@ void Workspace::FinishOutput() {
   // A stroke still being collected belongs in the output, not under the summary.
   if (RecordOpen()) StoreAndFlushOpenRecord();
 
-  memo4.SetText(SweepEmptyLines(memo4.Text()));
+  std::string output = memo4.TakeText();
+  SweepEmptyLines(output);
+  memo4.SetText(std::move(output));
 
   Memo3.Clear();
   Memo3.Append(std::string(messages::kSummaryTitle) + "\r\r");

@@ -97,7 +97,7 @@ void Pane::Compact() {
   // Drop the consumed front once it outweighs the rest, so that deleting
   // line 0 over and over stays linear in the bytes deleted.
   if (head_ == buf_.size()) {
-    buf_.clear();
+    std::string().swap(buf_);
     head_ = 0;
   } else if (head_ > 4096 && head_ > buf_.size() / 2) {
     buf_.erase(0, head_);
@@ -112,23 +112,93 @@ void Pane::SetText(std::string text) {
   stamp_ = NewStamp();
 }
 
+std::string Pane::TakeText() {
+  std::string text = std::move(buf_);
+  text.erase(0, head_);
+  buf_.clear();
+  head_ = 0;
+  breaks_ = 0;
+  stamp_ = NewStamp();
+  return text;
+}
+
+void Pane::Reserve(std::size_t more) { buf_.reserve(buf_.size() + more); }
+
+namespace {
+
+struct LineEnds {
+  std::size_t breaks = 0;  // line breaks once loaded
+  std::size_t grow = 0;    // lone LF and lone CR, a byte longer as CR LF
+};
+
+LineEnds CountLineEnds(std::string_view bytes) {
+  LineEnds ends;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r') {
+      ++ends.breaks;
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+        ++i;
+      } else {
+        ++ends.grow;
+      }
+    } else if (c == '\n') {
+      ++ends.breaks;
+      ++ends.grow;
+    }
+  }
+  return ends;
+}
+
+}  // namespace
+
 void Pane::Load(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 32 + 16);
-  std::size_t breaks = 0;
+  // Sized exactly beforehand: a file is often most of the memory in use,
+  // and a text that outgrows its buffer is copied into one twice as large.
+  const LineEnds ends = CountLineEnds(bytes);
+  std::string text(bytes.size() + ends.grow, '\0');
+  char* out = text.data();
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      text += "\r\n";
-      ++breaks;
+      *out++ = '\r';
+      *out++ = '\n';
     } else {
-      text += c;
+      *out++ = c;
     }
   }
   buf_ = std::move(text);
   head_ = 0;
-  breaks_ = breaks;
+  breaks_ = ends.breaks;
+  stamp_ = NewStamp();
+}
+
+void Pane::Load(std::string&& bytes) {
+  const LineEnds ends = CountLineEnds(bytes);
+  const std::size_t size = bytes.size();
+  if (size + ends.grow > bytes.capacity()) {
+    Load(std::string_view(bytes));
+    return;
+  }
+  // From the back, so that every byte is read before the growing text
+  // overwrites it. A CR LF pair is met at its LF; a CR met on its own is one.
+  bytes.resize(size + ends.grow);
+  char* const data = bytes.data();
+  std::size_t in = size, out = size + ends.grow;
+  while (in > 0 && out > in) {
+    const char c = data[--in];
+    if (c == '\n' || c == '\r') {
+      if (c == '\n' && in > 0 && data[in - 1] == '\r') --in;
+      data[--out] = '\n';
+      data[--out] = '\r';
+    } else {
+      data[--out] = c;
+    }
+  }
+  buf_ = std::move(bytes);
+  head_ = 0;
+  breaks_ = ends.breaks;
   stamp_ = NewStamp();
 }
 

@@ -8,6 +8,7 @@
 // Costs: reading or deleting line 0 and appending cost time proportional to
 // the line involved (amortised), so moving a whole file through a pane is
 // linear in its size. Reading or deleting line i > 0 scans from the top.
+// A pane whose lines have all been deleted from the top gives its memory back.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,9 +42,20 @@ class Pane {
   void SetText(std::string text);
   void Clear() { SetText({}); }
 
+  // The text, handed over without a copy; the pane is left empty.
+  std::string TakeText();
+
+  // Room for this many more bytes, so that appending up to them moves no
+  // text. Room never written to costs address space only.
+  void Reserve(std::size_t more);
+
   // Takes a file's bytes as the text; every CR LF, lone LF and lone CR
   // becomes one CR LF line break. Every other byte is kept as it is.
   void Load(std::string_view bytes);
+  void Load(const char* bytes) { Load(std::string_view(bytes)); }
+  // The same without a copy: the bytes' own buffer becomes the text, when it
+  // has room for the line breaks that grow (ReadFileBytes leaves that room).
+  void Load(std::string&& bytes);
 
   // For a view that follows the pane at the cost of each change rather than
   // of the whole text. Stamp() changes whenever the text is replaced or

@@ -71,7 +71,20 @@ void Workspace::TakeLine() {
 
 void Workspace::StoreRecordText() {
   if (RecordCount == 0) return;
-  Records[RecordCount].Text.assign(Memo3.Text());
+  TPathRecord& slot = Records[RecordCount];
+  // A new text goes into the buffer of a text already emitted, which is never
+  // read again. A file of many groups then reuses the memory of the groups
+  // before; releasing it and asking for fresh memory costs more than the
+  // copying, and the emitted texts stay no longer than the memory is needed.
+  if (slot.Text.capacity() < Memo3.Text().size()) {
+    while (recycleFrom_ < firstUnflushed_ && Records[recycleFrom_].Id != 0) ++recycleFrom_;
+    if (recycleFrom_ < firstUnflushed_) {
+      slot.Text.swap(Records[recycleFrom_].Text);
+      std::string().swap(Records[recycleFrom_].Text);
+      ++recycleFrom_;
+    }
+  }
+  slot.Text.assign(Memo3.Text());
 }
 
 void Workspace::ParseStartPoint() {

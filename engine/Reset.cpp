@@ -19,6 +19,7 @@ void Workspace::ResetWorkspace() {
 
   std::vector<TPathRecord>(1).swap(Records);
   firstUnflushed_ = 1;
+  recycleFrom_ = 1;
 }
 
 }  // namespace vellicor

@@ -104,6 +104,11 @@ class Workspace {
   // records, so the live ones are always the slots handed out since the last
   // flush, and the scans can start here instead of at slot 1.
   std::int32_t firstUnflushed_ = 1;
+
+  // The lowest emitted slot whose text buffer has not been handed on yet:
+  // an emitted text is never read again, and its buffer takes the text of a
+  // record stored later (see StoreRecordText).
+  std::int32_t recycleFrom_ = 1;
 };
 
 }  // namespace vellicor

@@ -104,12 +104,54 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"FinalBreakStays", "A\r\n\r\n", 2, "A\r\n\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PaneLoad, EveryKindOfLineEndBecomesCrLf) {
-  Pane p;
-  p.Load("a\nb\r\nc\rd\r\r\ne\n\n");
-  EXPECT_EQ(p.Text(), "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\n");
-  EXPECT_EQ(p.LineCount(), 7u);
+struct LoadCase {
+  const char* name;
+  std::string bytes;
+  std::string text;
+  std::size_t lines;
+};
+
+class PaneLoad : public ::testing::TestWithParam<LoadCase> {};
+
+// A load copies the bytes, or converts them in their own buffer when it has
+// room for the growing line ends; every way gives the same text.
+TEST_P(PaneLoad, EveryKindOfLineEndBecomesCrLf) {
+  const LoadCase& c = GetParam();
+  Pane copied;
+  copied.Load(std::string_view(c.bytes));
+  std::string roomy = c.bytes;
+  roomy.reserve(2 * roomy.size() + 1);
+  Pane inPlace;
+  inPlace.Load(std::move(roomy));
+  std::string tight = c.bytes;
+  tight.shrink_to_fit();
+  Pane noRoom;
+  noRoom.Load(std::move(tight));
+  for (const Pane* p : {&copied, &inPlace, &noRoom}) {
+    EXPECT_EQ(p->Text(), c.text);
+    EXPECT_EQ(p->LineCount(), c.lines);
+  }
 }
+
+std::string Repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, PaneLoad,
+    ::testing::Values(
+        LoadCase{"Mixed", "a\nb\r\nc\rd\r\r\ne\n\n", "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\n", 7},
+        LoadCase{"AlreadyCrLf", "G21\r\nG90\r\n", "G21\r\nG90\r\n", 2},
+        LoadCase{"LfOnly", Repeat("G01 X1.5 Y2\n", 40), Repeat("G01 X1.5 Y2\r\n", 40), 40},
+        LoadCase{"LfFirst", "\nA", "\r\nA", 2},
+        LoadCase{"CrLast", "A\r", "A\r\n", 1},
+        LoadCase{"LfThenCr", "A\n\rB", "A\r\n\r\nB", 3},
+        LoadCase{"CrCrLf", "A\r\r\nB", "A\r\n\r\nB", 3},
+        LoadCase{"OnlyLineEnds", "\n\r\n\r", "\r\n\r\n\r\n", 3},
+        LoadCase{"Empty", "", "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PaneLoad, KeepsEveryOtherByte) {
   std::string bytes;

@@ -1,0 +1,31 @@
+// optimize_file INPUT OUTPUT: the user's road through one file, once, then
+// its peak resident memory against the file's size. A process of its own,
+// so that nothing else (a generator, a benchmark harness) is in the peak.
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "Road.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s INPUT OUTPUT\n", argv[0]);
+    return 2;
+  }
+  try {
+    vellicor::bench::OptimizeFile(argv[1], argv[2]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double peak = static_cast<double>(usage.ru_maxrss) / 1024;  // KiB -> MiB
+  const double size = static_cast<double>(std::filesystem::file_size(argv[1])) / (1 << 20);
+  std::printf("%-44s %10.1f x  (%.1f MiB for a %.1f MiB file, target < 4)\n",
+              "peak memory / file size:", peak / size, peak, size);
+  return 0;
+}

@@ -1,0 +1,7 @@
+#include "FlushIndex.h"
+
+namespace vellicor {
+
+template class BasicFlushIndex<ExactSearchRules>;
+
+}  // namespace vellicor
