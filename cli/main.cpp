@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CliMessages.h"
+#include "ExtendedPrecision.h"
 #include "Run.h"
 
 #if defined(_WIN32)
@@ -29,6 +30,7 @@ bool StandardErrorIsTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vellicor::EnsureExtendedPrecision();
 #if defined(_WIN32)
   // G-code bytes pass unchanged: no CR LF translation on the standard streams.
   _setmode(_fileno(stdin), _O_BINARY);

@@ -2,7 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#undef FormatMessage  // a macro of the Windows API; the engine has its own
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +24,39 @@
 namespace vellicor {
 
 namespace {
+
+#if defined(_WIN32)
+// Binary, so that the bytes are written as they are, not with LF turned into CR LF.
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_NOINHERIT;
+
+int SyncToDisk(int fd) { return ::_commit(fd) == 0 ? 0 : errno; }
+
+// The C library's rename refuses to replace an existing file on Windows.
+int RenameOver(const std::string& from, const std::string& to) {
+  if (::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
+  switch (::GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    default:
+      return EIO;
+  }
+}
+#else
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+
+int SyncToDisk(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+int RenameOver(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+#endif
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code ec;
@@ -76,7 +117,14 @@ std::string SystemErrorText(int error) {
 
 std::string ReadFileBytes(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) ThrowOpenError(path, errno);
+  if (file == nullptr) {
+    // Windows refuses to open a folder at all, with "Permission denied": say
+    // what the path is instead, as for a folder that does open.
+    const int error = errno;
+    struct stat info {};
+    const bool folder = error == EACCES && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    ThrowOpenError(path, folder ? EISDIR : error);
+  }
   struct stat info {};
   if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
     std::fclose(file);
@@ -109,28 +157,30 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   }
 
   const std::string temporary = TemporaryNameBeside(path);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = ::open(temporary.c_str(), kNewFileFlags, 0666);
   if (fd < 0) ThrowCreateError(path, errno);
+#if !defined(_WIN32)
   // A replaced file keeps its permissions; a new one gets the usual ones.
   if (exists) ::fchmod(fd, existing.st_mode & 07777);
+#endif
 
   std::FILE* file = ::fdopen(fd, "wb");
   if (file == nullptr) {
     const int error = errno;
     ::close(fd);
-    ::unlink(temporary.c_str());
+    std::remove(temporary.c_str());
     ThrowCreateError(path, error);
   }
   int error = WriteAll(file, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (error == 0) error = SyncToDisk(fd);
   if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
   if (error != 0) {
-    ::unlink(temporary.c_str());
+    std::remove(temporary.c_str());
     throw EWriteError(messages::kStreamWriteError);
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = errno;
-    ::unlink(temporary.c_str());
+  error = RenameOver(temporary, path);
+  if (error != 0) {
+    std::remove(temporary.c_str());
     ThrowCreateError(path, error);
   }
 }

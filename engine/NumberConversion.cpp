@@ -26,9 +26,13 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 Extended ParseCForm(const std::string& cform, bool& overflow) {
   errno = 0;
 #if defined(_WIN32)
-  // The MinGW runtime's own conversion works at full extended precision;
-  // the process never changes its C locale there.
-  const Extended value = __mingw_strtold(cform.c_str(), nullptr);
+  // The MinGW runtime's own conversion is correctly rounded at full extended
+  // precision, but reads the decimal mark of the process's C locale, which a
+  // front end or a library may have set: speak its language.
+  std::string localForm = cform;
+  const std::size_t point = localForm.find('.');
+  if (point != std::string::npos) localForm.replace(point, 1, std::localeconv()->decimal_point);
+  const Extended value = __mingw_strtold(localForm.c_str(), nullptr);
 #else
   static locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
   const Extended value = strtold_l(cform.c_str(), nullptr, c_locale);

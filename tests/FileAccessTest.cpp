@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -25,7 +31,8 @@ class FileAccess : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // In the system's own form, as the messages name files.
+  std::string Path(const std::string& name) const { return (dir_ / name).make_preferred().string(); }
   std::size_t FilesInDir() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
   }
@@ -62,7 +69,12 @@ TEST_F(FileAccess, MissingFileNamesAbsolutePath) {
 }
 
 TEST_F(FileAccess, DirectoryIsNotAFile) {
-  EXPECT_THROW(ReadFileBytes(dir_.string()), EFOpenError);
+  try {
+    ReadFileBytes(dir_.string());
+    FAIL() << "read a directory";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + dir_.string() + "\". Is a directory");
+  }
   EXPECT_THROW(WriteFileAtomically(dir_.string(), "x"), EFCreateError);
 }
 
@@ -83,6 +95,9 @@ TEST_F(FileAccess, ReplacesExistingFile) {
 }
 
 TEST_F(FileAccess, FailedWriteLeavesExistingFileAsItWas) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no file size limit to make a write fall short";
+#else
   WriteFileAtomically(Path("out.gcode"), "precious\r\n");
   // A file size limit makes the write fall short, as a full disk would.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -95,6 +110,7 @@ TEST_F(FileAccess, FailedWriteLeavesExistingFileAsItWas) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(Slurp(Path("out.gcode")), "precious\r\n");
   EXPECT_EQ(FilesInDir(), 1u);
+#endif
 }
 
 TEST_F(FileAccess, FullDeviceReportsWriteError) {

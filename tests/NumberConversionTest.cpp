@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "Errors.h"
@@ -31,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // 2^64 + 1 and 2^64 + 3 lie halfway between neighbours: ties to even.
                       Accepted{"18446744073709551617", 18446744073709551616.0L},
                       Accepted{"18446744073709551619", 18446744073709551620.0L},
+                      // A digit far past the halfway point still decides.
+                      Accepted{"18446744073709551617,0000000000000000000001", 18446744073709551618.0L},
+                      Accepted{"18446744073709551616,9999999999999999999999", 18446744073709551616.0L},
                       Accepted{"1E4932", 1e4932L}, Accepted{"1E-99999", 0.0L}));
 
 class NumberRejected : public ::testing::TestWithParam<const char*> {};
@@ -49,6 +53,30 @@ INSTANTIATE_TEST_SUITE_P(Number, NumberRejected,
                          ::testing::Values("", " ", "-", "+", "E5", "1.5", "2,5F100", "1 5",
                                            "\t1", "1\t", "1,2,3", "1'000", "0x10", "nan", "inf",
                                            "1E4933", "-1E99999", "1E+5000", "--1", "1E3,5"));
+
+// A front end or a library may set a C locale whose decimal mark is ",";
+// the conversion must read its own form all the same.
+TEST(Number, IgnoresTheProcessLocale) {
+  const std::string found = std::setlocale(LC_ALL, nullptr);
+  const char* comma = nullptr;
+  for (const char* name : {"German_Germany.1252", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
+      comma = name;
+      break;
+    }
+  }
+  if (comma == nullptr) {
+    std::setlocale(LC_ALL, found.c_str());
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  const Extended halfAndOne = StrToExtended("1,5");
+  const Extended zUp = StrToExtended("2,5400");
+  const Extended scaled = StrToExtended("-12,25E-2");
+  std::setlocale(LC_ALL, found.c_str());
+  EXPECT_EQ(halfAndOne, 1.5L) << comma;
+  EXPECT_EQ(zUp, 2.54L) << comma;
+  EXPECT_EQ(scaled, -0.1225L) << comma;
+}
 
 }  // namespace
 }  // namespace vellicor

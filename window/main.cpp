@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "ExtendedPrecision.h"
 #include "Unit1.h"
 
 namespace {
@@ -28,6 +29,9 @@ int main(int argc, char* argv[]) {
   TForm1 form;
   Form1 = &form;
   form.show();
+  // After the platform plugin and the graphics libraries are loaded, which
+  // may have changed the x87 precision on Windows.
+  vellicor::EnsureExtendedPrecision();
   const int status = QApplication::exec();
   Form1 = nullptr;
   return status;

@@ -60,6 +60,20 @@ void AddFiles(const fs::path& from, const fs::path& workDir,
   }
 }
 
+// The golden files name paths as POSIX systems do: "@DIR@/name", and the
+// work folder itself as "@DIR@/". Windows names them with backslashes, and a
+// folder without a separator at its end.
+std::string InSystemForm(std::string text) {
+#if defined(_WIN32)
+  for (std::size_t p = text.find("@DIR@"); p != std::string::npos; p = text.find("@DIR@", p + 1)) {
+    const std::size_t end = std::min(text.find('"', p), text.size());
+    std::replace(text.begin() + static_cast<std::ptrdiff_t>(p), text.begin() + static_cast<std::ptrdiff_t>(end), '/', '\\');
+    if (text[end - 1] == '\\') text.erase(end - 1, 1);
+  }
+#endif
+  return text;
+}
+
 class Golden : public CliTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(Golden, RunMatchesExpectedFiles) {
@@ -72,7 +86,7 @@ TEST_P(Golden, RunMatchesExpectedFiles) {
   const CliOutcome outcome = Run(ReadArgs(golden / "args"), stdinBytes);
 
   EXPECT_EQ(outcome.out, ReadBytes(golden / "stdout"));
-  EXPECT_EQ(outcome.err, ReplaceAll(ReadBytes(golden / "stderr"), "@DIR@", dir_.string()));
+  EXPECT_EQ(outcome.err, ReplaceAll(InSystemForm(ReadBytes(golden / "stderr")), "@DIR@", dir_.string()));
   EXPECT_EQ(outcome.exitCode, std::stoi(ReadBytes(golden / "exit")));
   AddFiles(golden / "out", {}, expectedFiles);
   EXPECT_EQ(Files(), expectedFiles);

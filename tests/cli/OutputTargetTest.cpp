@@ -24,12 +24,26 @@ struct SameFileCase {
   friend void PrintTo(const SameFileCase& c, std::ostream* os) { *os << c.output; }
 };
 
+// Makes link.gcode a symbolic link to drawing.gcode. Windows offers them
+// only with a privilege, and Wine not at all: false there when it cannot.
+bool LinkToDrawing() {
+#if defined(_WIN32)
+  std::error_code unsupported;
+  fs::create_symlink("drawing.gcode", "link.gcode", unsupported);
+  return !unsupported;
+#else
+  fs::create_symlink("drawing.gcode", "link.gcode");
+  return true;
+#endif
+}
+
 class OutputNamesInput : public OutputTarget, public ::testing::WithParamInterface<SameFileCase> {};
 
 TEST_P(OutputNamesInput, IsRefusedAndInputStaysAsItWas) {
   fs::create_directory("sub");
   fs::create_hard_link("drawing.gcode", "hard.gcode");
-  fs::create_symlink("drawing.gcode", "link.gcode");
+  const bool linked = LinkToDrawing();
+  if (!linked && std::string(GetParam().name) == "SymbolicLink") GTEST_SKIP() << "no symbolic links here";
   std::string output = GetParam().output;
   if (output.rfind("@DIR@", 0) == 0) output.replace(0, 5, dir_.string());
 
@@ -39,7 +53,9 @@ TEST_P(OutputNamesInput, IsRefusedAndInputStaysAsItWas) {
   EXPECT_EQ(outcome.err.rfind("vellicor-cli: --output " + output + " names the input file", 0), 0u)
       << outcome.err;
   EXPECT_EQ(ReadBytes("drawing.gcode"), ExampleInput());
-  EXPECT_TRUE(fs::is_symlink("link.gcode"));
+  if (linked) {
+    EXPECT_TRUE(fs::is_symlink("link.gcode"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, OutputNamesInput,
@@ -53,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, OutputNamesInput,
                          });
 
 TEST_F(OutputTarget, InPlaceThroughSymbolicLinkReplacesTheFileAndKeepsTheLink) {
-  fs::create_symlink("drawing.gcode", "link.gcode");
+  if (!LinkToDrawing()) GTEST_SKIP() << "no symbolic links here";
   const CliOutcome outcome = Run({"--in-place", "link.gcode"});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "");

@@ -1,0 +1,41 @@
+// Writes tie-heavy drawings and the engine's optimized output of each, so
+// that two builds of the engine (Linux and Windows) can be compared byte for
+// byte on the same inputs.
+//
+//   tie_orders FOLDER COUNT
+//
+// For each seed from 1 to COUNT: FOLDER/ties-SEED.gcode, the drawing, and
+// FOLDER/ties-SEED.optimized.gcode, what open, execute and finish make of it.
+
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "EngineFixture.h"
+#include "ExtendedPrecision.h"
+#include "FileAccess.h"
+#include "TieHeavyDrawing.h"
+
+int main(int argc, char** argv) {
+  vellicor::EnsureExtendedPrecision();
+  if (argc != 3) {
+    std::cerr << "usage: tie_orders FOLDER COUNT\n";
+    return 2;
+  }
+  try {
+    const std::string folder = argv[1];
+    const unsigned long count = std::stoul(argv[2]);
+    for (std::uint32_t seed = 1; seed <= count; ++seed) {
+      const std::string name = folder + "/ties-" + std::to_string(seed);
+      const std::string drawing = vellicor::testing::TieHeavyDrawing(seed);
+      vellicor::Workspace ws;
+      vellicor::WriteFileAtomically(name + ".gcode", drawing);
+      vellicor::WriteFileAtomically(name + ".optimized.gcode", vellicor::testing::Optimize(ws, drawing));
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "tie_orders: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
