@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "../EngineFixture.h"
 #include "FileDialog.h"
 #include "MessageBoxes.h"
 #include "PaneEditor.h"
@@ -40,15 +41,7 @@ inline void WriteBytes(const QString& path, std::string_view bytes) {
 
 inline std::string Shown(const PaneEditor* pane) { return std::string(pane->Bytes()); }
 
-// Each line followed by CR LF.
-inline std::string Crlf(std::initializer_list<std::string_view> lines) {
-  std::string text;
-  for (const auto line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
+using vellicor::testing::Crlf;
 
 // Every LF of a text with LF line ends made into CR LF.
 inline std::string WithCrlf(std::string_view lfText) {
