@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "FlushIndex.h"
-#include "NearestRecord.h"
+#include "classic/FlushIndex.h"
+#include "classic/NearestRecord.h"
 #include "TimingReporter.h"
-#include "Workspace.h"
+#include "classic/Workspace.h"
 
 namespace vellicor::bench {
 namespace {

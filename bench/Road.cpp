@@ -6,8 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "FileAccess.h"
-#include "Workspace.h"
+#include "core/FileAccess.h"
+#include "classic/Workspace.h"
 
 namespace vellicor::bench {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Every text vellicor-cli shows of its own, in one place. The engine's
-// messages (engine/Messages.h) reach the user unchanged inside these.
+// messages (engine/core/Messages.h) reach the user unchanged inside these.
 
 namespace vellicor::cli::messages {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "Messages.h"
+#include "core/Messages.h"
 
 namespace vellicor::cli {
 

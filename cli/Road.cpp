@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Errors.h"
+#include "core/Errors.h"
 
 namespace vellicor::cli {
 

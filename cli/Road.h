@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "Workspace.h"
+#include "classic/Workspace.h"
 
 namespace vellicor::cli {
 

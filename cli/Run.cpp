@@ -8,13 +8,13 @@
 
 #include "CliMessages.h"
 #include "CommandLine.h"
-#include "Errors.h"
-#include "FileAccess.h"
+#include "core/Errors.h"
+#include "core/FileAccess.h"
 #include "ProgressMeter.h"
-#include "RapidTravel.h"
+#include "core/RapidTravel.h"
 #include "Road.h"
 #include "TravelReport.h"
-#include "Workspace.h"
+#include "classic/Workspace.h"
 
 namespace vellicor::cli {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CliMessages.h"
-#include "ExtendedPrecision.h"
+#include "core/ExtendedPrecision.h"
 #include "Run.h"
 
 #if defined(_WIN32)

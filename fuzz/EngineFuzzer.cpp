@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include "Errors.h"
+#include "core/Errors.h"
 #include "LinesKept.h"
-#include "Workspace.h"
+#include "classic/Workspace.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Workspace.h"
+#include "classic/Workspace.h"
 
 namespace vellicor::testing {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "ExtendedPrecision.h"
-#include "ExtendedReal.h"
+#include "core/ExtendedPrecision.h"
+#include "core/ExtendedReal.h"
 
 namespace vellicor {
 namespace {

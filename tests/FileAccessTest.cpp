@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "Errors.h"
-#include "FileAccess.h"
+#include "core/Errors.h"
+#include "core/FileAccess.h"
 
 namespace vellicor {
 namespace {

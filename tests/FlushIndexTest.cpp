@@ -13,10 +13,10 @@
 #include <tuple>
 #include <vector>
 
-#include "FlushIndex.h"
-#include "NearestRecord.h"
+#include "classic/FlushIndex.h"
+#include "classic/NearestRecord.h"
 #include "StartPointSets.h"
-#include "Workspace.h"
+#include "classic/Workspace.h"
 
 namespace vellicor {
 namespace {

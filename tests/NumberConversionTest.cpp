@@ -3,8 +3,8 @@
 #include <clocale>
 #include <string>
 
-#include "Errors.h"
-#include "NumberConversion.h"
+#include "core/Errors.h"
+#include "core/NumberConversion.h"
 
 namespace vellicor {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Pane.h"
+#include "classic/Pane.h"
 
 namespace vellicor {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "RapidTravel.h"
+#include "core/RapidTravel.h"
 
 namespace vellicor {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "Errors.h"
+#include "core/Errors.h"
 
 namespace vellicor {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "NumberConversion.h"
+#include "core/NumberConversion.h"
 
 namespace vellicor::testing {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ExtendedReal.h"
+#include "core/ExtendedReal.h"
 
 namespace vellicor::testing {
 

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "ExtendedPrecision.h"
+#include "core/ExtendedPrecision.h"
 
 int main(int argc, char** argv) {
   vellicor::EnsureExtendedPrecision();

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "LineField.h"
+#include "classic/LineField.h"
 
 class QLineEdit;
 

@@ -3,9 +3,9 @@
 #include <new>
 #include <utility>
 
-#include "Errors.h"
-#include "FileAccess.h"
-#include "Messages.h"
+#include "core/Errors.h"
+#include "core/FileAccess.h"
+#include "core/Messages.h"
 
 void OpenFile(vellicor::Workspace& ws, const std::string& path) {
   vellicor::Pane loaded;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Workspace.h"
+#include "classic/Workspace.h"
 
 // Reads the whole file first; only then resets the workspace, puts the path
 // and CR LF into the file-name box and loads the bytes into the input pane.

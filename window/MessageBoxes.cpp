@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Messages.h"
+#include "core/Messages.h"
 
 namespace {
 

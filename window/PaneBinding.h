@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Pane.h"
+#include "classic/Pane.h"
 
 class PaneEditor;
 

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "ErrorBox.h"
-#include "Errors.h"
+#include "core/Errors.h"
 #include "FileCommands.h"
 #include "FileDialog.h"
 #include "FormLayout.h"
 #include "MessageBoxes.h"
-#include "Messages.h"
+#include "core/Messages.h"
 #include "PaneEditor.h"
 #include "WindowIcon.h"
 

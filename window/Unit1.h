@@ -16,7 +16,7 @@
 
 #include "FieldBinding.h"
 #include "PaneBinding.h"
-#include "Workspace.h"
+#include "classic/Workspace.h"
 
 class PaneEditor;
 class QLabel;

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "ExtendedPrecision.h"
+#include "core/ExtendedPrecision.h"
 #include "Unit1.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "CliFixture.h"
 #include "EngineFixture.h"
-#include "Errors.h"
+#include "core/Errors.h"
 
 namespace vellicor::testing {
 namespace {

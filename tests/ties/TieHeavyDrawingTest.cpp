@@ -4,7 +4,7 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "ExtendedPrecision.h"
+#include "core/ExtendedPrecision.h"
 #include "TieHeavyDrawing.h"
 
 namespace vellicor {

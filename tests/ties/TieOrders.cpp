@@ -13,8 +13,8 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "ExtendedPrecision.h"
-#include "FileAccess.h"
+#include "core/ExtendedPrecision.h"
+#include "core/FileAccess.h"
 #include "TieHeavyDrawing.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "NumberConversion.h"
+#include "core/NumberConversion.h"
 
 #include <cerrno>
 #include <clocale>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Errors.h"
-#include "Messages.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
 
 #include <locale.h>
 

@@ -1,4 +1,4 @@
-#include "Pane.h"
+#include "classic/Pane.h"
 
 #include <atomic>
 #include <cstring>

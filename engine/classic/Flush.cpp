@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "FlushIndex.h"
-#include "NearestRecord.h"
-#include "Workspace.h"
+#include "classic/FlushIndex.h"
+#include "classic/NearestRecord.h"
+#include "classic/Workspace.h"
 
 namespace vellicor {
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "ExtendedReal.h"
-#include "LineField.h"
-#include "Messages.h"
-#include "Pane.h"
-#include "PathRecord.h"
+#include "core/ExtendedReal.h"
+#include "classic/LineField.h"
+#include "core/Messages.h"
+#include "classic/Pane.h"
+#include "classic/PathRecord.h"
 
 namespace vellicor {
 

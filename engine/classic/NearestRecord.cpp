@@ -1,4 +1,4 @@
-#include "NearestRecord.h"
+#include "classic/NearestRecord.h"
 
 namespace vellicor {
 

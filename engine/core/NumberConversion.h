@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "ExtendedReal.h"
+#include "core/ExtendedReal.h"
 
 namespace vellicor {
 

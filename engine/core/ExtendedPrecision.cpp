@@ -1,4 +1,4 @@
-#include "ExtendedPrecision.h"
+#include "core/ExtendedPrecision.h"
 
 #include <cstdint>
 #include <stdexcept>

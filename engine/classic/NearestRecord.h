@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ExtendedReal.h"
-#include "PathRecord.h"
+#include "core/ExtendedReal.h"
+#include "classic/PathRecord.h"
 
 namespace vellicor {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "Workspace.h"
+#include "classic/Workspace.h"
 
 namespace vellicor {
 

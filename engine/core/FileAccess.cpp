@@ -1,4 +1,4 @@
-#include "FileAccess.h"
+#include "core/FileAccess.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,8 +18,8 @@
 #include <filesystem>
 #include <random>
 
-#include "Errors.h"
-#include "Messages.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
 
 namespace vellicor {
 

@@ -27,9 +27,9 @@
 #include <utility>
 #include <vector>
 
-#include "ExtendedReal.h"
-#include "NearestRecord.h"
-#include "PathRecord.h"
+#include "core/ExtendedReal.h"
+#include "classic/NearestRecord.h"
+#include "classic/PathRecord.h"
 
 namespace vellicor {
 

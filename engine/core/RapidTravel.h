@@ -33,7 +33,7 @@
 #include <string>
 #include <string_view>
 
-#include "ExtendedReal.h"
+#include "core/ExtendedReal.h"
 
 namespace vellicor {
 

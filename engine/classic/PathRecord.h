@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ExtendedReal.h"
+#include "core/ExtendedReal.h"
 
 namespace vellicor {
 

@@ -1,5 +1,5 @@
-#include "NumberConversion.h"
-#include "Workspace.h"
+#include "core/NumberConversion.h"
+#include "classic/Workspace.h"
 
 namespace vellicor {
 

@@ -1,9 +1,9 @@
-#include "RapidTravel.h"
+#include "core/RapidTravel.h"
 
 #include <cmath>
 
-#include "Errors.h"
-#include "NumberConversion.h"
+#include "core/Errors.h"
+#include "core/NumberConversion.h"
 
 namespace vellicor {
 

@@ -1,4 +1,4 @@
-#include "FlushIndex.h"
+#include "classic/FlushIndex.h"
 
 namespace vellicor {
 

@@ -1,4 +1,4 @@
-#include "Workspace.h"
+#include "classic/Workspace.h"
 
 namespace vellicor {
 
