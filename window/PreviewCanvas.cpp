@@ -39,10 +39,11 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
 
 void PreviewCanvas::SetToolpaths(const vellicor::picture::Toolpath& before,
                                  const vellicor::picture::Toolpath& after) {
-  bounds_ = vellicor::picture::DrawingBounds(before);
-  bounds_.Include(vellicor::picture::DrawingBounds(after));
-  before_ = PreviewDrawing(before, bounds_);
-  after_ = PreviewDrawing(after, bounds_);
+  const double chordError = PreviewDrawing::ChordErrorFor(before, after);
+  before_ = PreviewDrawing(before, chordError);
+  after_ = PreviewDrawing(after, chordError);
+  bounds_ = before_.Bounds();
+  bounds_.Include(after_.Bounds());
   showAfter_ = false;
   cacheValid_ = false;  // it shows the drawing before this one
   FitToWindow();
@@ -101,16 +102,16 @@ void PreviewCanvas::Render() {
   cache_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
   cache_.setDevicePixelRatio(ratio);
   cache_.fill(Qt::white);
-  QPainter painter(&cache_);
   const PreviewDrawing& drawing = showAfter_ ? after_ : before_;
   const QColor travel = QColor::fromRgb(showAfter_ ? style::kTravelAfterColour
                                                    : style::kTravelBeforeColour);
   if (drawing.Empty()) {
+    QPainter painter(&cache_);
     painter.setPen(QColor(0x86, 0x8e, 0x96));
     painter.drawText(rect(), Qt::AlignCenter, tr("nothing to draw"));
     lastLines_ = 0;
   } else {
-    lastLines_ = drawing.Paint(painter, QRectF(rect()), view_, travel);
+    lastLines_ = drawing.Paint(cache_, view_, travel);
   }
   cacheView_ = view_;
   cacheShowsAfter_ = showAfter_;

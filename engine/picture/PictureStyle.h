@@ -4,6 +4,8 @@
 // coloured (one colour for the order before, another for the order after),
 // stroke starts as green dots.
 
+#include <cmath>
+
 namespace vellicor::picture::style {
 
 // Colours as 0xRRGGBB and as the text an SVG attribute takes.
@@ -22,5 +24,17 @@ inline constexpr const char* kFrameSvg = "#ced4da";
 inline constexpr double kCutWidth = 1.4;
 inline constexpr double kTravelWidth = 0.8;
 inline constexpr double kStartDiameter = 5.0;
+
+// The diameter of the start dots in pixels when `starts` of them share an
+// area of `pixels` square pixels: smaller as they crowd, so that dense
+// drawings stay legible (the dots would otherwise cover the cuts), at least
+// `smallest`. A view that cannot zoom without drawing anew passes the
+// smallest diameter it can draw and leaves dots out below it (result 0).
+inline double StartDiameter(double pixels, double starts, double smallest) {
+  if (starts <= 0) return kStartDiameter;
+  double diameter = std::sqrt(pixels / starts) / 4;
+  if (diameter > kStartDiameter) diameter = kStartDiameter;
+  return diameter < smallest ? 0.0 : diameter;
+}
 
 }  // namespace vellicor::picture::style

@@ -55,7 +55,12 @@ void WriteDrawing(std::string& svg, const Toolpath& toolpath, const Panel& panel
   };
   path("cut", cuts, style::kCutSvg, style::kCutWidth);
   path("travel", travel, panel.TravelColour, style::kTravelWidth);
-  path("start", starts, style::kStartSvg, style::kStartDiameter);
+  // Crowded dots shrink down to half a pixel: a browser zooms the page.
+  const double dot = std::max(
+      style::StartDiameter(kPanelWidth * kPanelWidth,
+                           static_cast<double>(toolpath.StrokeStarts().size()), 0),
+      0.5);
+  path("start", starts, style::kStartSvg, dot);
   svg += "</g>\n";
 }
 
