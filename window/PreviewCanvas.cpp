@@ -103,8 +103,8 @@ void PreviewCanvas::Render() {
   cache_.setDevicePixelRatio(ratio);
   cache_.fill(Qt::white);
   const PreviewDrawing& drawing = showAfter_ ? after_ : before_;
-  const QColor travel = QColor::fromRgb(showAfter_ ? style::kTravelAfterColour
-                                                   : style::kTravelBeforeColour);
+  const QColor travel =
+      QColor::fromRgb(showAfter_ ? style::kTravelAfterColour : style::kTravelBeforeColour);
   if (drawing.Empty()) {
     QPainter painter(&cache_);
     painter.setPen(QColor(0x86, 0x8e, 0x96));

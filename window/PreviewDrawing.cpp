@@ -57,8 +57,8 @@ void PreviewDrawing::Runs::Add(const Move& move, double chordError) {
   const bool counterclockwise = move.Shape == vellicor::picture::MoveShape::ArcCounterclockwise;
   double sweep = kTurn;
   if (move.From != move.To) {
-    sweep = std::atan2(to.y() - centre.y(), to.x() - centre.x()) -
-            std::atan2(radial.y(), radial.x());
+    sweep =
+        std::atan2(to.y() - centre.y(), to.x() - centre.x()) - std::atan2(radial.y(), radial.x());
     if (counterclockwise && sweep <= 0) sweep += kTurn;
     if (!counterclockwise && sweep >= 0) sweep -= kTurn;
   } else if (!counterclockwise) {
@@ -148,10 +148,9 @@ std::size_t PreviewDrawing::PaintRuns(const Runs& runs, const QRectF& area, cons
           std::fabs(next.y() - last.y()) < kMergeDistance) {
         continue;  // merged into the line to a later point
       }
-      const bool outside = (last.x() < left && next.x() < left) ||
-                           (last.x() > right && next.x() > right) ||
-                           (last.y() < top && next.y() < top) ||
-                           (last.y() > bottom && next.y() > bottom);
+      const bool outside =
+          (last.x() < left && next.x() < left) || (last.x() > right && next.x() > right) ||
+          (last.y() < top && next.y() < top) || (last.y() > bottom && next.y() > bottom);
       if (!outside) {
         drawLine(last, next);
         ++drawn;
@@ -202,8 +201,8 @@ std::size_t PreviewDrawing::PaintFast(QImage& image, const Fit& view, QColor tra
   const QRectF area(QPointF(0, 0), image.deviceIndependentSize());
   PixelLines pixels(image);
   std::size_t drawn = 0;
-  for (const auto& [runs, colour] : {std::pair{&cut_, QColor::fromRgb(style::kCutColour)},
-                                     std::pair{&travel_, travelColour}}) {
+  for (const auto& [runs, colour] :
+       {std::pair{&cut_, QColor::fromRgb(style::kCutColour)}, std::pair{&travel_, travelColour}}) {
     const QRgb rgb = colour.rgb();
     drawn += PaintRuns(*runs, area, view, [&](QPointF a, QPointF b) { pixels.Line(a, b, rgb); });
   }

@@ -66,8 +66,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void PreviewWindow::SetToolpaths(const vellicor::picture::Toolpath& before,
-                                 const vellicor::picture::Toolpath& after,
-                                 const QString& summary) {
+                                 const vellicor::picture::Toolpath& after, const QString& summary) {
   summary_->setText(summary);
   canvas_->SetToolpaths(before, after);
   before_->setChecked(true);

@@ -118,8 +118,8 @@ void PathData::Add(const Move& move) {
   if (from == to) {
     // One SVG arc cannot end where it starts: two halves through the point
     // opposite the start.
-    const GridPoint opposite = OnGrid(
-        Point{2 * move.Centre.X - move.From.X, 2 * move.Centre.Y - move.From.Y});
+    const GridPoint opposite =
+        OnGrid(Point{2 * move.Centre.X - move.From.X, 2 * move.Centre.Y - move.From.Y});
     ArcTo(radius, false, counterclockwise, opposite);
     ArcTo(radius, false, counterclockwise, to);
     return;

@@ -56,10 +56,10 @@ void WriteDrawing(std::string& svg, const Toolpath& toolpath, const Panel& panel
   path("cut", cuts, style::kCutSvg, style::kCutWidth);
   path("travel", travel, panel.TravelColour, style::kTravelWidth);
   // Crowded dots shrink down to half a pixel: a browser zooms the page.
-  const double dot = std::max(
-      style::StartDiameter(kPanelWidth * kPanelWidth,
-                           static_cast<double>(toolpath.StrokeStarts().size()), 0),
-      0.5);
+  const double dot =
+      std::max(style::StartDiameter(kPanelWidth * kPanelWidth,
+                                    static_cast<double>(toolpath.StrokeStarts().size()), 0),
+               0.5);
   path("start", starts, style::kStartSvg, dot);
   svg += "</g>\n";
 }
@@ -84,9 +84,9 @@ void WriteLegend(std::string& svg, double top) {
   const double y = top + kLegendHeight / 2;
   for (const Entry& entry : entries) {
     const bool dot = entry.Width == style::kStartDiameter;
-    svg += "<path stroke=\"" + std::string(entry.Colour) + "\" stroke-width=\"" +
-           Px(entry.Width) + "\" stroke-linecap=\"round\" d=\"M" + Px(dot ? x + 12 : x) + ' ' +
-           Px(y) + (dot ? "h0" : "h24") + "\"/>\n";
+    svg += "<path stroke=\"" + std::string(entry.Colour) + "\" stroke-width=\"" + Px(entry.Width) +
+           "\" stroke-linecap=\"round\" d=\"M" + Px(dot ? x + 12 : x) + ' ' + Px(y) +
+           (dot ? "h0" : "h24") + "\"/>\n";
     WriteText(svg, x + 32, y + 4, entry.Text, " font-size=\"12\"");
     x += 150;
   }
@@ -104,9 +104,9 @@ std::string SvgPicture(const Toolpath& before, const Toolpath& after, std::strin
   bounds.Include(DrawingBounds(after));
   const int decimals = GridDecimals(bounds);
   const Fit probe = FitToArea(bounds, kPanelWidth, kMaxPanelHeight, kPanelInset);
-  const double panelHeight = std::clamp(
-      static_cast<double>(bounds.Height()) * probe.Scale + 2 * kPanelInset, kMinPanelHeight,
-      kMaxPanelHeight);
+  const double panelHeight =
+      std::clamp(static_cast<double>(bounds.Height()) * probe.Scale + 2 * kPanelInset,
+                 kMinPanelHeight, kMaxPanelHeight);
   const Fit fit = FitToArea(bounds, kPanelWidth, panelHeight, kPanelInset);
 
   const TravelSummary summary = SummarizeTravel(before, after);
@@ -122,8 +122,7 @@ std::string SvgPicture(const Toolpath& before, const Toolpath& after, std::strin
   y += kLineHeight;
   const Panel panels[2] = {
       {kMargin, y + kLineHeight, "Before", summary.Before, style::kTravelBeforeSvg},
-      {2 * kMargin + kPanelWidth, y + kLineHeight, "After", summary.After,
-       style::kTravelAfterSvg}};
+      {2 * kMargin + kPanelWidth, y + kLineHeight, "After", summary.After, style::kTravelAfterSvg}};
   const double height = y + kLineHeight + panelHeight + kLegendHeight + kMargin;
 
   std::string svg;
@@ -143,8 +142,8 @@ std::string SvgPicture(const Toolpath& before, const Toolpath& after, std::strin
            Px(kPanelWidth) + "\" height=\"" + Px(panelHeight) + "\" fill=\"#ffffff\" stroke=\"" +
            style::kFrameSvg + "\"/>\n";
     if (toolpaths[i]->Empty()) {
-      WriteText(svg, panel.Left + kPanelWidth / 2, panel.Top + panelHeight / 2,
-                "nothing to draw", " font-size=\"13\" text-anchor=\"middle\" fill=\"#868e96\"");
+      WriteText(svg, panel.Left + kPanelWidth / 2, panel.Top + panelHeight / 2, "nothing to draw",
+                " font-size=\"13\" text-anchor=\"middle\" fill=\"#868e96\"");
       continue;
     }
     WriteDrawing(svg, *toolpaths[i], panel, fit, decimals);

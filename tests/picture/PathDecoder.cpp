@@ -28,7 +28,8 @@ class Scanner {
     SkipSeparators();
     const std::size_t start = at_;
     if (at_ < d_.size() && d_[at_] == '-') ++at_;
-    while (at_ < d_.size() && (std::isdigit(static_cast<unsigned char>(d_[at_])) || d_[at_] == '.')) {
+    while (at_ < d_.size() &&
+           (std::isdigit(static_cast<unsigned char>(d_[at_])) || d_[at_] == '.')) {
       ++at_;
     }
     if (at_ == start) throw std::runtime_error("a number expected at " + std::to_string(start));

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -254,7 +254,8 @@ TEST(SvgPicture, DrawsEveryMoveWhereTheToolpathPutsIt) {
     const DrawnPanel& panel = panelIndex == 0 ? drawn.before : drawn.after;
     const XmlElement& frame = *frames[1 + panelIndex++];
     for (const MoveKind kind : {kCut, kTravel}) {
-      const DrawnPath path = DecodePath(panel.Path(kind == kCut ? "cut" : "travel")->Attribute("d"));
+      const DrawnPath path =
+          DecodePath(panel.Path(kind == kCut ? "cut" : "travel")->Attribute("d"));
       std::vector<Move> moves;
       for (const Move& move : toolpath->Moves()) {
         if (move.Kind == kind) moves.push_back(move);

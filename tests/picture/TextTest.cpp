@@ -25,15 +25,15 @@ TEST_P(QuantaRows, Written) {
   EXPECT_EQ(out, std::string("x") + GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, QuantaRows,
-    ::testing::Values(QuantaRow{0, 3, "0"}, QuantaRow{0, -2, "0"}, QuantaRow{12345, 3, "12.345"},
-                      QuantaRow{-125, 1, "-12.5"}, QuantaRow{3000, 3, "3"},
-                      QuantaRow{3010, 3, "3.01"}, QuantaRow{5, 3, "0.005"},
-                      QuantaRow{-50, 3, "-0.05"}, QuantaRow{12, -2, "1200"},
-                      QuantaRow{-7, 0, "-7"}, QuantaRow{100, 0, "100"},
-                      QuantaRow{INT64_MIN, 6, "-9223372036854.775808"},
-                      QuantaRow{INT64_MAX, 0, "9223372036854775807"}));
+INSTANTIATE_TEST_SUITE_P(Numbers, QuantaRows,
+                         ::testing::Values(QuantaRow{0, 3, "0"}, QuantaRow{0, -2, "0"},
+                                           QuantaRow{12345, 3, "12.345"},
+                                           QuantaRow{-125, 1, "-12.5"}, QuantaRow{3000, 3, "3"},
+                                           QuantaRow{3010, 3, "3.01"}, QuantaRow{5, 3, "0.005"},
+                                           QuantaRow{-50, 3, "-0.05"}, QuantaRow{12, -2, "1200"},
+                                           QuantaRow{-7, 0, "-7"}, QuantaRow{100, 0, "100"},
+                                           QuantaRow{INT64_MIN, 6, "-9223372036854.775808"},
+                                           QuantaRow{INT64_MAX, 0, "9223372036854775807"}));
 
 TEST(NumberText, FixedAndShortKeepAPointAndDropNoise) {
   EXPECT_EQ(FixedText(1234.5678, 3), "1234.568");

@@ -34,7 +34,8 @@ class Reader {
     at_ = found + end.size();
   }
   void SkipBlanks() {
-    while (at_ < text_.size() && std::string_view(" \t\r\n").find(text_[at_]) != std::string_view::npos) {
+    while (at_ < text_.size() &&
+           std::string_view(" \t\r\n").find(text_[at_]) != std::string_view::npos) {
       ++at_;
     }
   }
@@ -79,7 +80,8 @@ class Reader {
     if (name == "apos") return "'";
     if (name.size() > 1 && name[0] == '#') {
       const bool hex = name[1] == 'x';
-      const unsigned long code = std::stoul(std::string(name.substr(hex ? 2 : 1)), nullptr, hex ? 16 : 10);
+      const unsigned long code =
+          std::stoul(std::string(name.substr(hex ? 2 : 1)), nullptr, hex ? 16 : 10);
       if (code < 0x80 && code >= 0x20) return std::string(1, static_cast<char>(code));
       return "?";  // the tests need no other references decoded
     }
@@ -136,9 +138,11 @@ class Reader {
   void CheckUtf8() const {
     for (std::size_t i = 0; i < text_.size();) {
       const unsigned char lead = static_cast<unsigned char>(text_[i]);
-      std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                                           : lead >= 0xE0 && lead <= 0xEF ? 3
-                                           : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+      std::size_t length = lead < 0x80                    ? 1
+                           : lead >= 0xC2 && lead <= 0xDF ? 2
+                           : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                          : 0;
       if (length == 0 || i + length > text_.size()) {
         throw std::runtime_error("not UTF-8 at byte " + std::to_string(i));
       }

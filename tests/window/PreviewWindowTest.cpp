@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "PixelLines.h"
 #include "PreviewCanvas.h"
 #include "PreviewWindow.h"
 
@@ -55,10 +56,14 @@ enum class Ink { Cut, TravelBefore, TravelAfter, Start };
 bool IsInk(QRgb pixel, Ink ink) {
   const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
   switch (ink) {
-    case Ink::Cut: return std::max({r, g, b}) < 110;
-    case Ink::TravelBefore: return r - g > 50 && r - b > 50;
-    case Ink::TravelAfter: return b - r > 50 && b - g > 20;
-    case Ink::Start: return g - r > 40 && g - b > 30;
+    case Ink::Cut:
+      return std::max({r, g, b}) < 110;
+    case Ink::TravelBefore:
+      return r - g > 50 && r - b > 50;
+    case Ink::TravelAfter:
+      return b - r > 50 && b - g > 20;
+    case Ink::Start:
+      return g - r > 40 && g - b > 30;
   }
   return false;
 }
@@ -129,7 +134,8 @@ class PreviewWindowTest : public QObject {
              QStringLiteral("Saving: 12.3 mm"));
     const QImage before = Grab(Canvas());
     if (qEnvironmentVariableIsSet("VELLICOR_PREVIEW_GRAB")) {
-      window_->grab().save(qEnvironmentVariable("VELLICOR_PREVIEW_GRAB") + QString::number(padding) + ".png");
+      window_->grab().save(qEnvironmentVariable("VELLICOR_PREVIEW_GRAB") +
+                           QString::number(padding) + ".png");
     }
     QVERIFY(InkNear(before, Canvas()->ToWidget({50, 0}), Ink::Cut));
     QVERIFY(InkNear(before, Canvas()->ToWidget({50, 60}), Ink::Cut));
@@ -223,6 +229,44 @@ class PreviewWindowTest : public QObject {
     window_->resize(700, 520);
     QTRY_COMPARE(Canvas()->width(), narrow);
     QCOMPARE(Canvas()->ToWidget({100, 0}), right + QPointF(10, 0));
+  }
+
+  // The large drawings' own line writer: only pixels on the line, clipped to
+  // the image however far outside the ends lie.
+  void pixelLinesStayOnTheLineAndInTheImage_data() {
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<QList<QPoint>>("inked");  // some pixels that must be set
+    QTest::addColumn<int>("count");            // how many are set in all
+    QTest::newRow("inside") << QPointF(2.5, 3.5) << QPointF(7.5, 3.5)
+                            << QList<QPoint>{{2, 3}, {7, 3}} << 6;
+    QTest::newRow("diagonal") << QPointF(0.5, 0.5) << QPointF(9.5, 9.5)
+                              << QList<QPoint>{{0, 0}, {5, 5}, {9, 9}} << 10;
+    QTest::newRow("farBeyondBothSides")
+        << QPointF(-1e12, 4.5) << QPointF(1e12, 4.5) << QList<QPoint>{{0, 4}, {19, 4}} << 20;
+    QTest::newRow("steepFromAbove")
+        << QPointF(5.5, -1e9) << QPointF(5.5, 2.5) << QList<QPoint>{{5, 0}, {5, 2}} << 3;
+    QTest::newRow("whollyOutside") << QPointF(-5, -5) << QPointF(30, -1) << QList<QPoint>{} << 0;
+    QTest::newRow("alongTheLastColumn")
+        << QPointF(19.5, -3) << QPointF(19.5, 30) << QList<QPoint>{{19, 0}, {19, 9}} << 10;
+    QTest::newRow("onePoint") << QPointF(3.2, 3.7) << QPointF(3.2, 3.7) << QList<QPoint>{{3, 3}}
+                              << 1;
+  }
+  void pixelLinesStayOnTheLineAndInTheImage() {
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(QList<QPoint>, inked);
+    QFETCH(int, count);
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    PixelLines(image).Line(from, to, qRgb(0, 0, 0));
+    int set = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) set += image.pixel(x, y) == qRgb(0, 0, 0);
+    }
+    for (const QPoint& p : inked)
+      QVERIFY2(image.pixel(p) == qRgb(0, 0, 0), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+    QCOMPARE(set, count);
   }
 
   void emptyToolpathsPaintNothingToDraw() {
