@@ -177,9 +177,10 @@ std::size_t PreviewDrawing::PaintFine(QImage& image, const Fit& view, QColor tra
     }
   };
   std::size_t drawn = 0;
+  // Travel below the cuts: where travel is dense, the work stays visible.
   for (const auto& [runs, colour, width] :
-       {std::tuple{&cut_, QColor::fromRgb(style::kCutColour), style::kCutWidth},
-        std::tuple{&travel_, travelColour, style::kTravelWidth}}) {
+       {std::tuple{&travel_, travelColour, style::kTravelWidth},
+        std::tuple{&cut_, QColor::fromRgb(style::kCutColour), style::kCutWidth}}) {
     pen.setColor(colour);
     pen.setWidthF(width);
     painter.setPen(pen);
@@ -202,7 +203,7 @@ std::size_t PreviewDrawing::PaintFast(QImage& image, const Fit& view, QColor tra
   PixelLines pixels(image);
   std::size_t drawn = 0;
   for (const auto& [runs, colour] :
-       {std::pair{&cut_, QColor::fromRgb(style::kCutColour)}, std::pair{&travel_, travelColour}}) {
+       {std::pair{&travel_, travelColour}, std::pair{&cut_, QColor::fromRgb(style::kCutColour)}}) {
     const QRgb rgb = colour.rgb();
     drawn += PaintRuns(*runs, area, view, [&](QPointF a, QPointF b) { pixels.Line(a, b, rgb); });
   }

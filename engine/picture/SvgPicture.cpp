@@ -53,8 +53,9 @@ void WriteDrawing(std::string& svg, const Toolpath& toolpath, const Panel& panel
     svg += std::string("<path class=\"") + kind + "\" stroke=\"" + colour + "\" stroke-width=\"" +
            width(pixels) + "\" d=\"" + data.Text() + "\"/>\n";
   };
-  path("cut", cuts, style::kCutSvg, style::kCutWidth);
+  // Travel below the cuts: where travel is dense, the work stays visible.
   path("travel", travel, panel.TravelColour, style::kTravelWidth);
+  path("cut", cuts, style::kCutSvg, style::kCutWidth);
   // Crowded dots shrink down to half a pixel: a browser zooms the page.
   const double dot =
       std::max(style::StartDiameter(kPanelWidth * kPanelWidth,

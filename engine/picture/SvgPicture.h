@@ -4,11 +4,13 @@
 // scale, so that the eye compares like with like:
 // - cuts (tool down) as solid dark lines, the same in both panels: reordering
 //   must not change them;
-// - tool-up travel as thin lines, red before and blue after;
-// - stroke starts (where the tool goes down) as green dots;
+// - tool-up travel as thin lines, red before and blue after, under the cuts
+//   so that dense travel does not hide the work;
+// - stroke starts (where the tool goes down) as green dots, smaller as they
+//   crowd;
 // - arcs as SVG arcs, not as chords;
-// - above the panels, the title (when given) and the travel before, after and
-//   saved; below them, a legend.
+// - above the panels, the title (when given) and the travel saved; above
+//   each panel, its travel; below them, a legend.
 // Machine coordinates (y up) are kept in the path data and flipped by each
 // panel's transform. Every cut of a panel is one <path> and every travel
 // another, with joining moves merged into one subpath and coordinates

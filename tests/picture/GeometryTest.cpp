@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <stdexcept>
 
 #include "picture/ArcGeometry.h"
@@ -29,6 +30,8 @@ struct SweepRow {
   Extended sweep;
   // The expected bounds of the arc alone.
   Extended minX, minY, maxX, maxY;
+  // Failures name the row instead of dumping its bytes.
+  friend void PrintTo(const SweepRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ArcRows : public ::testing::TestWithParam<SweepRow> {};
@@ -100,6 +103,8 @@ struct FitRow {
   Bounds bounds;
   double width, height, margin;
   double scale;
+  // Failures name the row instead of dumping its bytes.
+  friend void PrintTo(const FitRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class FitRows : public ::testing::TestWithParam<FitRow> {};

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ struct KindRow {
   const char* name;
   Toolpath toolpath;
   Holds holds;
+  // Failures name the row instead of dumping its bytes.
+  friend void PrintTo(const KindRow& row, std::ostream* os) { *os << row.name; }
 };
 
 Toolpath Make(bool cut, bool travel, bool starts) {
@@ -158,6 +161,8 @@ struct ArcRow {
   Point from, to, centre;
   int arcs;  // SVG arcs drawn
   bool large, sweep;
+  // Failures name the row instead of dumping its bytes.
+  friend void PrintTo(const ArcRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class SvgArcRows : public ::testing::TestWithParam<ArcRow> {};

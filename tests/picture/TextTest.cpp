@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "picture/NumberText.h"
@@ -49,6 +50,8 @@ struct EscapeRow {
   const char* name;
   std::string text;
   std::string escaped;
+  // Failures name the row instead of dumping its bytes.
+  friend void PrintTo(const EscapeRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class EscapeRows : public ::testing::TestWithParam<EscapeRow> {};
