@@ -2,9 +2,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "picture/PictureStyle.h"
 
@@ -40,8 +42,13 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
 void PreviewCanvas::SetToolpaths(const vellicor::picture::Toolpath& before,
                                  const vellicor::picture::Toolpath& after) {
   const double chordError = PreviewDrawing::ChordErrorFor(before, after);
+  // The two conversions share nothing: the order after on a thread of its
+  // own, which halves the wait on a machine with two cores or more.
+  std::unique_ptr<QThread> converting(
+      QThread::create([&] { after_ = PreviewDrawing(after, chordError); }));
+  converting->start();
   before_ = PreviewDrawing(before, chordError);
-  after_ = PreviewDrawing(after, chordError);
+  converting->wait();
   bounds_ = before_.Bounds();
   bounds_.Include(after_.Bounds());
   showAfter_ = false;
