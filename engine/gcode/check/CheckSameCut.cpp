@@ -1,0 +1,278 @@
+#include "gcode/check/CheckSameCut.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "core/Errors.h"
+#include "gcode/check/CheckLines.h"
+#include "gcode/check/CheckMessages.h"
+#include "gcode/check/CheckReading.h"
+
+namespace vellicor::gcode::check {
+namespace {
+
+// A difference before its lines are quoted: the texts are fetched once for
+// all differences, in one pass over each side.
+struct Finding {
+  const char* Template = nullptr;
+  std::uint64_t InputLine = 0;
+  std::uint64_t OutputLine = 0;
+  std::string Reason;  // a refusal: the line and this reason fill the template
+  std::string Second;  // fills the second %s where only one side has a line
+};
+
+bool NamesCondition(const ToolRule& rule) {
+  return rule.ZDownAtOrBelow || rule.SpindleOnOff || rule.PowerOffValue || rule.ServoDownValue ||
+         rule.RapidIsTravel;
+}
+
+// 1. Barriers: the same texts in the same order; only the first difference
+// is named, since everything after it is out of step.
+void CompareBarriers(const CheckReading& in, const CheckReading& out,
+                     std::vector<Finding>& findings) {
+  const auto& a = in.Barriers;
+  const auto& b = out.Barriers;
+  for (std::size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
+    if (k < a.size() && k < b.size()) {
+      if (a[k].Text != b[k].Text) {
+        findings.push_back({messages::kBarrierMoved, a[k].Line, b[k].Line, {}, {}});
+        return;
+      }
+    } else if (k < a.size()) {
+      findings.push_back({messages::kBarrierMissing, a[k].Line, 0, {}, {}});
+      return;
+    } else {
+      findings.push_back({messages::kBarrierAdded, 0, b[k].Line, {}, {}});
+      return;
+    }
+  }
+}
+
+bool ByTextThenLine(const CheckTextLine& x, const CheckTextLine& y) {
+  return x.Text != y.Text ? x.Text < y.Text : x.Line < y.Line;
+}
+
+// 2. Kept lines: every input line in the output; what the output adds must
+// restore state.
+void CompareKeptLines(CheckReading& in, CheckReading& out, std::size_t max,
+                      std::vector<Finding>& findings) {
+  std::sort(in.Kept.begin(), in.Kept.end(), ByTextThenLine);
+  std::sort(out.Kept.begin(), out.Kept.end(), ByTextThenLine);
+  std::vector<std::uint64_t> missing, added;
+  std::size_t i = 0, j = 0;
+  while (i < in.Kept.size() || j < out.Kept.size()) {
+    if (j == out.Kept.size() || (i < in.Kept.size() && in.Kept[i].Text < out.Kept[j].Text)) {
+      missing.push_back(in.Kept[i++].Line);
+    } else if (i == in.Kept.size() || out.Kept[j].Text < in.Kept[i].Text) {
+      if (!out.Kept[j].RestoresState) {
+        added.push_back(out.Kept[j].Line);
+      }
+      ++j;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  std::sort(missing.begin(), missing.end());
+  std::sort(added.begin(), added.end());
+  for (std::size_t k = 0; k < missing.size() && k < max; ++k) {
+    findings.push_back({messages::kLineMissing, missing[k], 0, {}, {}});
+  }
+  for (std::size_t k = 0; k < added.size() && k < max; ++k) {
+    findings.push_back({messages::kLineAdded, 0, added[k], {}, {}});
+  }
+}
+
+// 3. Cutting moves as multisets: equal keys first, then (with reversal) an
+// output move drawn backwards against what is left of the input. Matching
+// equal moves first never costs a match the reversed ones could have made.
+void CompareCuts(CheckReading& in, CheckReading& out, bool reversal, std::size_t max,
+                 std::vector<Finding>& findings) {
+  auto byKey = [](const CheckMove& x, const CheckMove& y) {
+    return x.Key != y.Key ? x.Key < y.Key : x.Line < y.Line;
+  };
+  std::sort(in.Cuts.begin(), in.Cuts.end(), byKey);
+  std::sort(out.Cuts.begin(), out.Cuts.end(), byKey);
+  std::vector<CheckMove> leftIn, leftOut;
+  std::size_t i = 0, j = 0;
+  while (i < in.Cuts.size() || j < out.Cuts.size()) {
+    if (j == out.Cuts.size() || (i < in.Cuts.size() && in.Cuts[i].Key < out.Cuts[j].Key)) {
+      leftIn.push_back(in.Cuts[i++]);
+    } else if (i == in.Cuts.size() || out.Cuts[j].Key < in.Cuts[i].Key) {
+      leftOut.push_back(out.Cuts[j++]);
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  std::vector<std::uint64_t> missing, added;
+  if (reversal) {
+    std::sort(leftOut.begin(), leftOut.end(), [](const CheckMove& x, const CheckMove& y) {
+      return x.Reversed != y.Reversed ? x.Reversed < y.Reversed : x.Line < y.Line;
+    });
+    i = j = 0;
+    while (i < leftIn.size() || j < leftOut.size()) {
+      if (j == leftOut.size() || (i < leftIn.size() && leftIn[i].Key < leftOut[j].Reversed)) {
+        missing.push_back(leftIn[i++].Line);
+      } else if (i == leftIn.size() || leftOut[j].Reversed < leftIn[i].Key) {
+        added.push_back(leftOut[j++].Line);
+      } else {
+        ++i;
+        ++j;
+      }
+    }
+  } else {
+    for (const auto& move : leftIn) {
+      missing.push_back(move.Line);
+    }
+    for (const auto& move : leftOut) {
+      added.push_back(move.Line);
+    }
+  }
+  // One finding per line (a plunge keyed with its touch point is one line),
+  // pairing the k-th unmatched input line with the k-th unmatched output line.
+  for (auto* lines : {&missing, &added}) {
+    std::sort(lines->begin(), lines->end());
+    lines->erase(std::unique(lines->begin(), lines->end()), lines->end());
+  }
+  const std::size_t pairs = std::min(missing.size(), added.size());
+  for (std::size_t k = 0; k < pairs && k < max; ++k) {
+    findings.push_back({messages::kCutChanged, missing[k], added[k], {}, {}});
+  }
+  for (std::size_t k = pairs; k < missing.size() && k < max; ++k) {
+    findings.push_back({messages::kCutMissing, missing[k], 0, {}, {}});
+  }
+  for (std::size_t k = pairs; k < added.size() && k < max; ++k) {
+    findings.push_back({messages::kCutAdded, 0, added[k], {}, {}});
+  }
+}
+
+// Printable ASCII only, shortened: the line as a user finds it in an editor.
+std::string Quote(std::string_view text) {
+  constexpr std::size_t kLongest = 60;
+  std::string quoted = "\"";
+  for (std::size_t k = 0; k < text.size() && k < kLongest; ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    quoted += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+  }
+  if (text.size() > kLongest) {
+    quoted += "...";
+  }
+  return quoted + "\"";
+}
+
+// The texts of the given line numbers, in one pass.
+std::map<std::uint64_t, std::string> FetchLines(std::string_view text,
+                                                const std::vector<std::uint64_t>& numbers) {
+  std::map<std::uint64_t, std::string> texts;
+  for (const auto number : numbers) {
+    if (number != 0) {
+      texts[number];
+    }
+  }
+  if (texts.empty()) {
+    return texts;
+  }
+  const std::uint64_t last = texts.rbegin()->first;
+  ForEachCheckLine(text, [&](std::string_view line, std::uint64_t number) {
+    if (const auto found = texts.find(number); found != texts.end()) {
+      found->second = Quote(line);
+    }
+    return number < last;
+  });
+  return texts;
+}
+
+CheckResult Describe(std::string_view input, std::string_view output,
+                     std::vector<Finding> findings, std::size_t max,
+                     std::uint64_t compared) {
+  if (findings.size() > max) {
+    findings.resize(max);
+  }
+  std::vector<std::uint64_t> inLines, outLines;
+  for (const auto& f : findings) {
+    inLines.push_back(f.InputLine);
+    outLines.push_back(f.OutputLine);
+  }
+  const auto inTexts = FetchLines(input, inLines);
+  const auto outTexts = FetchLines(output, outLines);
+  auto name = [](const std::map<std::uint64_t, std::string>& texts, std::uint64_t line,
+                 const char* side) {
+    const auto found = texts.find(line);
+    return std::string(side) + " line " + std::to_string(line) + " " +
+           (found != texts.end() ? found->second : std::string());
+  };
+
+  CheckResult result;
+  result.CuttingMovesCompared = compared;
+  for (const auto& f : findings) {
+    std::string first, second;
+    if (!f.Reason.empty()) {
+      first = "line " + std::to_string(f.InputLine != 0 ? f.InputLine : f.OutputLine) + ": " +
+              f.Reason;
+    } else if (f.InputLine != 0 && f.OutputLine != 0) {
+      first = name(inTexts, f.InputLine, "input");
+      second = name(outTexts, f.OutputLine, "output");
+    } else if (f.InputLine != 0) {
+      first = name(inTexts, f.InputLine, "input");
+    } else {
+      first = name(outTexts, f.OutputLine, "output");
+    }
+    if (!f.Second.empty()) {
+      second = f.Second;
+    }
+    result.Differences.push_back(
+        {f.InputLine, f.OutputLine, FormatMessage(f.Template, first, second)});
+  }
+  result.Same = result.Differences.empty();
+  return result;
+}
+
+std::string ZText(Extended z) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.6Lg", z);
+  return buffer;
+}
+
+}  // namespace
+
+CheckResult CheckSameCut(std::string_view input, std::string_view output, const ToolRule& rule,
+                         const CheckOptions& options) {
+  const std::size_t max = std::max<std::size_t>(options.MaxDifferences, 1);
+  std::vector<Finding> findings;
+  if (!NamesCondition(rule)) {
+    CheckResult result;
+    result.Differences.push_back({0, 0, messages::kNoCondition});
+    return result;
+  }
+
+  ReadForCheckOptions readInput;
+  readInput.Reversal = options.ReversalAllowed;
+  CheckReading in = ReadForCheck(input, rule, readInput);
+  if (!in.Refusal.empty()) {
+    findings.push_back({messages::kInputUnreadable, in.RefusalLine, 0, in.Refusal, {}});
+    return Describe(input, output, std::move(findings), max, 0);
+  }
+  FinishArcs(in, in.Decimals);
+
+  ReadForCheckOptions readOutput = readInput;
+  readOutput.Limits = &in.Lowest;
+  CheckReading out = ReadForCheck(output, rule, readOutput);
+  if (!out.Refusal.empty()) {
+    findings.push_back({messages::kOutputUnreadable, 0, out.RefusalLine, out.Refusal, {}});
+    return Describe(input, output, std::move(findings), max, in.CuttingMoves);
+  }
+  FinishArcs(out, in.Decimals);
+
+  CompareBarriers(in, out, findings);
+  CompareKeptLines(in, out, max, findings);
+  CompareCuts(in, out, options.ReversalAllowed, max, findings);
+  if (out.TooLowLine != 0) {
+    findings.push_back({messages::kTravelTooLow, 0, out.TooLowLine, {}, ZText(out.TooLowZ)});
+  }
+  return Describe(input, output, std::move(findings), max, in.CuttingMoves);
+}
+
+}  // namespace vellicor::gcode::check
