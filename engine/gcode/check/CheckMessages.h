@@ -8,14 +8,15 @@ namespace vellicor::gcode::check::messages {
 inline constexpr const char* kNoCondition = "the tool rule names no condition for tool down";
 inline constexpr const char* kInputUnreadable = "the input cannot be checked: %s";
 inline constexpr const char* kOutputUnreadable = "the output cannot be checked: %s";
-inline constexpr const char* kBarrierMoved = "barrier order differs: %s in the input, %s in the output";
+inline constexpr const char* kBarrierMoved = "barrier order differs: %s against %s";
 inline constexpr const char* kBarrierMissing = "barrier %s is missing from the output";
-inline constexpr const char* kBarrierAdded = "barrier %s was added by the output";
-inline constexpr const char* kLineMissing = "line %s is missing from the output";
-inline constexpr const char* kLineAdded = "line %s was added and restores no state";
-inline constexpr const char* kCutChanged = "cutting move changed: %s in the input, %s in the output";
-inline constexpr const char* kCutMissing = "cutting move %s is missing from the output";
-inline constexpr const char* kCutAdded = "cutting move %s is not in the input";
-inline constexpr const char* kTravelTooLow = "tool-up move %s goes down to Z%s, below the input's tool-up moves";
+inline constexpr const char* kBarrierAdded = "barrier %s was added";
+inline constexpr const char* kLineMissing = "%s is missing from the output";
+inline constexpr const char* kLineAdded = "%s was added and restores no state";
+inline constexpr const char* kCutChanged = "cutting move changed: %s became %s";
+inline constexpr const char* kCutMissing = "cutting move at %s is missing from the output";
+inline constexpr const char* kCutAdded = "cutting move at %s is not in the input";
+inline constexpr const char* kTravelTooLow =
+    "tool-up move at %s goes down to Z%s, below the input's tool-up moves";
 
 }  // namespace vellicor::gcode::check::messages

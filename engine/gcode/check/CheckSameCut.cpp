@@ -28,25 +28,27 @@ bool NamesCondition(const ToolRule& rule) {
          rule.RapidIsTravel;
 }
 
-// 1. Barriers: the same texts in the same order; only the first difference
-// is named, since everything after it is out of step.
+// 1. Barriers: the same texts in the same order. Only the first difference
+// is named, since everything after it is out of step; one barrier dropped
+// or added is named as such.
 void CompareBarriers(const CheckReading& in, const CheckReading& out,
                      std::vector<Finding>& findings) {
   const auto& a = in.Barriers;
   const auto& b = out.Barriers;
-  for (std::size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
-    if (k < a.size() && k < b.size()) {
-      if (a[k].Text != b[k].Text) {
-        findings.push_back({messages::kBarrierMoved, a[k].Line, b[k].Line, {}, {}});
-        return;
-      }
-    } else if (k < a.size()) {
-      findings.push_back({messages::kBarrierMissing, a[k].Line, 0, {}, {}});
-      return;
-    } else {
-      findings.push_back({messages::kBarrierAdded, 0, b[k].Line, {}, {}});
-      return;
-    }
+  std::size_t k = 0;
+  while (k < a.size() && k < b.size() && a[k].Text == b[k].Text) {
+    ++k;
+  }
+  const bool restInA = k < a.size(), restInB = k < b.size();
+  if (!restInA && !restInB) {
+    return;
+  }
+  if (restInA && (!restInB || (k + 1 < a.size() && a[k + 1].Text == b[k].Text))) {
+    findings.push_back({messages::kBarrierMissing, a[k].Line, 0, {}, {}});
+  } else if (!restInA || (k + 1 < b.size() && b[k + 1].Text == a[k].Text)) {
+    findings.push_back({messages::kBarrierAdded, 0, b[k].Line, {}, {}});
+  } else {
+    findings.push_back({messages::kBarrierMoved, a[k].Line, b[k].Line, {}, {}});
   }
 }
 
