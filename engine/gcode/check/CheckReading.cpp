@@ -162,7 +162,7 @@ class Reader {
   }
   bool Down(const Coordinate& z, std::uint64_t kind) const;
   void AddState(CheckKeyBuilder& key, std::uint64_t kind) const;
-  static void AddPosition(CheckKeyBuilder& key, const Position& at, bool withXY);
+  static void AddPosition(CheckKeyBuilder& key, const Position& at, bool withXY, bool withZ);
   void Move(const LineWords& words, std::uint64_t line);
   void Cycle(const LineWords& words, std::uint64_t line);
   void NoteTravel(const Position& from, const Position& to, std::uint64_t line);
@@ -211,9 +211,13 @@ void Reader::AddState(CheckKeyBuilder& key, std::uint64_t kind) const {
   AddCoordinate(key, m_.Servo);
 }
 
-void Reader::AddPosition(CheckKeyBuilder& key, const Position& at, bool withXY) {
-  for (int i = withXY ? 0 : 2; i < kAxes; ++i) {
-    AddCoordinate(key, at[static_cast<std::size_t>(i)]);
+void Reader::AddPosition(CheckKeyBuilder& key, const Position& at, bool withXY, bool withZ) {
+  for (int i = 0; i < kAxes; ++i) {
+    if ((i < 2 && !withXY) || (i == 2 && !withZ)) {
+      key.Add(std::uint64_t{0x5D});  // left out, in its place
+    } else {
+      AddCoordinate(key, at[static_cast<std::size_t>(i)]);
+    }
   }
 }
 
@@ -270,18 +274,26 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
   ++out_.CuttingMoves;
 
   const bool arc = kind == kClockwise || kind == kCounterClockwise;
-  const bool sameXY = from[0].Known && from[1].Known && from[0] == to[0] && from[1] == to[1];
-  // A plunge or a lift: a reversed stroke makes it at its other end.
-  const bool touch = options_.Reversal && !arc && sameXY && downAtStart != downAtEnd;
+  const bool vertical =
+      !arc && from[0].Known && from[1].Known && from[0] == to[0] && from[1] == to[1];
+  // A lift out of the cut: where it goes above the rule's height is travel,
+  // and a reordering may end it at another height (the lift that opens the
+  // next stroke in a classic file).
+  const bool exit = vertical && downAtStart && !downAtEnd;
+  const bool entry = vertical && !downAtStart && downAtEnd;
+  // A plunge or a lift that a reversed stroke makes at its other end: keyed
+  // without its XY, plus a touch point (XY and depth) that both ends must
+  // still match.
+  const bool touch = options_.Reversal && (entry || exit);
 
   CheckKeyBuilder forward, backward;
   AddState(forward, kind);
   AddState(backward, kind == kClockwise ? kCounterClockwise
                      : kind == kCounterClockwise ? kClockwise : kind);
-  AddPosition(forward, from, !touch);
-  AddPosition(forward, to, !touch);
-  AddPosition(backward, to, !touch);
-  AddPosition(backward, from, !touch);
+  AddPosition(forward, from, !touch, true);
+  AddPosition(forward, to, !touch, !exit);
+  AddPosition(backward, to, !touch, !exit);
+  AddPosition(backward, from, !touch, true);
 
   if (touch) {
     CheckKeyBuilder point;
@@ -289,12 +301,13 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
     point.Add(m_.Segment);
     AddCoordinate(point, from[0]);
     AddCoordinate(point, from[1]);
+    AddCoordinate(point, exit ? from[2] : to[2]);
     const auto key = point.Key();
-    out_.Cuts.push_back({key, key, line});
+    out_.Cuts.push_back({key, key, line, true});
   }
   if (!arc) {
     const auto key = forward.Key();
-    out_.Cuts.push_back({key, options_.Reversal ? backward.Key() : key, line});
+    out_.Cuts.push_back({key, options_.Reversal ? backward.Key() : key, line, entry || exit});
     return;
   }
 

@@ -35,6 +35,9 @@ struct CheckMove {
   CheckKey Key;
   CheckKey Reversed;
   std::uint64_t Line = 0;  // 1-based
+  // A plunge or lift at one XY (or its touch point): named after the moves
+  // that cut along a path, which say more about what changed.
+  bool Vertical = false;
 };
 
 struct CheckTextLine {

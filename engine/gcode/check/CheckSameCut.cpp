@@ -109,7 +109,7 @@ void CompareCuts(CheckReading& in, CheckReading& out, bool reversal, std::size_t
       ++j;
     }
   }
-  std::vector<std::uint64_t> missing, added;
+  std::vector<const CheckMove*> missing, added;
   if (reversal) {
     std::sort(leftOut.begin(), leftOut.end(), [](const CheckMove& x, const CheckMove& y) {
       return x.Reversed != y.Reversed ? x.Reversed < y.Reversed : x.Line < y.Line;
@@ -117,9 +117,9 @@ void CompareCuts(CheckReading& in, CheckReading& out, bool reversal, std::size_t
     i = j = 0;
     while (i < leftIn.size() || j < leftOut.size()) {
       if (j == leftOut.size() || (i < leftIn.size() && leftIn[i].Key < leftOut[j].Reversed)) {
-        missing.push_back(leftIn[i++].Line);
+        missing.push_back(&leftIn[i++]);
       } else if (i == leftIn.size() || leftOut[j].Reversed < leftIn[i].Key) {
-        added.push_back(leftOut[j++].Line);
+        added.push_back(&leftOut[j++]);
       } else {
         ++i;
         ++j;
@@ -127,27 +127,41 @@ void CompareCuts(CheckReading& in, CheckReading& out, bool reversal, std::size_t
     }
   } else {
     for (const auto& move : leftIn) {
-      missing.push_back(move.Line);
+      missing.push_back(&move);
     }
     for (const auto& move : leftOut) {
-      added.push_back(move.Line);
+      added.push_back(&move);
     }
   }
-  // One finding per line (a plunge keyed with its touch point is one line),
-  // pairing the k-th unmatched input line with the k-th unmatched output line.
-  for (auto* lines : {&missing, &added}) {
-    std::sort(lines->begin(), lines->end());
-    lines->erase(std::unique(lines->begin(), lines->end()), lines->end());
-  }
-  const std::size_t pairs = std::min(missing.size(), added.size());
-  for (std::size_t k = 0; k < pairs && k < max; ++k) {
-    findings.push_back({messages::kCutChanged, missing[k], added[k], {}, {}});
-  }
-  for (std::size_t k = pairs; k < missing.size() && k < max; ++k) {
-    findings.push_back({messages::kCutMissing, missing[k], 0, {}, {}});
-  }
-  for (std::size_t k = pairs; k < added.size() && k < max; ++k) {
-    findings.push_back({messages::kCutAdded, 0, added[k], {}, {}});
+  // Moves along a path first, then plunges and lifts; within each, one
+  // finding per line (a plunge and its touch point are one line), pairing
+  // the k-th unmatched input line with the k-th unmatched output line.
+  for (const bool vertical : {false, true}) {
+    std::vector<std::uint64_t> gone, come;
+    for (const auto* move : missing) {
+      if (move->Vertical == vertical) {
+        gone.push_back(move->Line);
+      }
+    }
+    for (const auto* move : added) {
+      if (move->Vertical == vertical) {
+        come.push_back(move->Line);
+      }
+    }
+    for (auto* lines : {&gone, &come}) {
+      std::sort(lines->begin(), lines->end());
+      lines->erase(std::unique(lines->begin(), lines->end()), lines->end());
+    }
+    const std::size_t pairs = std::min(gone.size(), come.size());
+    for (std::size_t k = 0; k < pairs && k < max; ++k) {
+      findings.push_back({messages::kCutChanged, gone[k], come[k], {}, {}});
+    }
+    for (std::size_t k = pairs; k < gone.size() && k < max; ++k) {
+      findings.push_back({messages::kCutMissing, gone[k], 0, {}, {}});
+    }
+    for (std::size_t k = pairs; k < come.size() && k < max; ++k) {
+      findings.push_back({messages::kCutAdded, 0, come[k], {}, {}});
+    }
   }
 }
 

@@ -238,9 +238,9 @@ inline ToolRule ZRule() {
 inline constexpr std::string_view kZPen = R"(G21
 G90
 G0 Z2.000
-G0 X10.100 Y10.100
+G0 X0.100 Y10.100
 G1 Z0.000 F500
-G2 X10.500 Y10.100 I0.200 J0.000 F1500
+G2 X0.300 Y10.100 I0.100 J0.000 F1500
 G1 X20.000 Y10.100
 G0 Z2.000
 G0 X40.000 Y10.000
@@ -253,14 +253,15 @@ M2
 )";
 
 // Both strokes drawn from their other ends, arcs with G2 and G3 swapped and
-// I J written anew from the new start.
+// I J written anew from the new start. The first arc's centre, 0.1 + 0.1
+// against 0.3 - 0.1, differs in the last bit of the arithmetic.
 inline constexpr std::string_view kZPenReversed = R"(G21
 G90
 G0 Z2.000
 G0 X20.000 Y10.100
 G1 Z0.000 F500
-G1 X10.500 Y10.100 F1500
-G3 X10.100 Y10.100 I-0.200 J0.000
+G1 X0.300 Y10.100 F1500
+G3 X0.100 Y10.100 I-0.100 J0.000
 G0 Z2.000
 G0 X50.000 Y12.000
 G1 Z0.000 F500
