@@ -20,13 +20,15 @@ struct CheckKey {
 
 class CheckKeyBuilder {
  public:
+  // Two lanes that mix each word differently; a collision must fool both.
   void Add(std::uint64_t v) {
-    high_ = Mix(high_ ^ v) + 0x9E3779B97F4A7C15ULL;
-    low_ = Mix(low_ + Rotate(v, 29) + 0xD1B54A32D192ED03ULL);
+    high_ = (high_ ^ v) * 0x9E3779B97F4A7C15ULL;
+    high_ ^= high_ >> 32;
+    low_ = Rotate((low_ + v) * 0xC2B2AE3D27D4EB4FULL, 27);
   }
   // The ten bytes of the x87 format that hold the value, the same on every
-  // platform whatever the padding around them.
-  void Add(Extended v) {
+  // platform whatever the padding around them; `tag` says which value it is.
+  void Add(Extended v, std::uint64_t tag = 0) {
     if (v == 0.0L) {
       v = 0.0L;
     }
@@ -37,7 +39,7 @@ class CheckKeyBuilder {
     std::memcpy(&mantissa, bytes, 8);
     std::memcpy(&exponent, bytes + 8, 2);
     Add(mantissa);
-    Add(exponent);
+    Add(exponent | (tag << 16));
   }
   void Add(std::string_view text) {
     Add(static_cast<std::uint64_t>(text.size()));
@@ -53,7 +55,7 @@ class CheckKeyBuilder {
     }
     Add(rest);
   }
-  CheckKey Key() const { return {Mix(high_), Mix(low_ ^ high_)}; }
+  CheckKey Key() const { return {Mix(high_ ^ Rotate(low_, 17)), Mix(low_ + 0x632BE59BD9B4E019ULL)}; }
 
  private:
   static std::uint64_t Rotate(std::uint64_t v, int n) { return (v << n) | (v >> (64 - n)); }

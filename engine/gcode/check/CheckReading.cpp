@@ -193,9 +193,12 @@ bool Reader::Down(const Coordinate& z, std::uint64_t kind) const {
   return true;
 }
 
-void AddCoordinate(CheckKeyBuilder& key, const Coordinate& c) {
-  key.Add(static_cast<std::uint64_t>(c.Known));
-  key.Add(c.Known ? c.Value : 0.0L);
+void AddCoordinate(CheckKeyBuilder& key, const Coordinate& c, std::uint64_t tag = 0) {
+  if (c.Known) {
+    key.Add(c.Value, tag + 1);
+  } else {
+    key.Add(tag << 16);
+  }
 }
 
 // Everything but geometry that makes a cut what it is.
@@ -204,21 +207,26 @@ void Reader::AddState(CheckKeyBuilder& key, std::uint64_t kind) const {
   key.Add(kind);
   if (kind != kRapid) {
     key.Add(static_cast<std::uint64_t>(m_.FeedMode));
-    AddCoordinate(key, m_.Feed);
+    AddCoordinate(key, m_.Feed, 1);
   }
   key.Add(static_cast<std::uint64_t>(m_.Spindle));
-  AddCoordinate(key, m_.Speed);
-  AddCoordinate(key, m_.Servo);
+  AddCoordinate(key, m_.Speed, 2);
+  AddCoordinate(key, m_.Servo, 3);
 }
 
+// Unknown axes (most files never set A B C U V W) count only as absent, so a
+// move costs a few words of key.
 void Reader::AddPosition(CheckKeyBuilder& key, const Position& at, bool withXY, bool withZ) {
+  std::uint64_t known = 0;
   for (int i = 0; i < kAxes; ++i) {
-    if ((i < 2 && !withXY) || (i == 2 && !withZ)) {
-      key.Add(std::uint64_t{0x5D});  // left out, in its place
-    } else {
-      AddCoordinate(key, at[static_cast<std::size_t>(i)]);
+    const auto& c = at[static_cast<std::size_t>(i)];
+    if (!c.Known || (i < 2 && !withXY) || (i == 2 && !withZ)) {
+      continue;
     }
+    known |= std::uint64_t{1} << i;
+    key.Add(c.Value, static_cast<std::uint64_t>(i + 1));
   }
+  key.Add(known | (std::uint64_t{withXY} << 16) | (std::uint64_t{withZ} << 17));
 }
 
 void Reader::NoteTravel(const Position& from, const Position& to, std::uint64_t line) {
@@ -286,65 +294,65 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
   // still match.
   const bool touch = options_.Reversal && (entry || exit);
 
+  // The key as drawn, and (with reversal) as drawn from the other end.
+  const bool both = options_.Reversal;
   CheckKeyBuilder forward, backward;
   AddState(forward, kind);
-  AddState(backward, kind == kClockwise ? kCounterClockwise
-                     : kind == kCounterClockwise ? kClockwise : kind);
   AddPosition(forward, from, !touch, true);
   AddPosition(forward, to, !touch, !exit);
-  AddPosition(backward, to, !touch, !exit);
-  AddPosition(backward, from, !touch, true);
+  if (both) {
+    AddState(backward, kind == kClockwise ? kCounterClockwise
+                       : kind == kCounterClockwise ? kClockwise : kind);
+    AddPosition(backward, to, !touch, !exit);
+    AddPosition(backward, from, !touch, true);
+  }
 
   if (touch) {
     CheckKeyBuilder point;
     point.Add(std::uint64_t{0x70});
     point.Add(m_.Segment);
-    AddCoordinate(point, from[0]);
-    AddCoordinate(point, from[1]);
-    AddCoordinate(point, exit ? from[2] : to[2]);
+    AddCoordinate(point, from[0], 1);
+    AddCoordinate(point, from[1], 2);
+    AddCoordinate(point, exit ? from[2] : to[2], 3);
     const auto key = point.Key();
     out_.Cuts.push_back({key, key, line, true});
   }
-  if (!arc) {
-    const auto key = forward.Key();
-    out_.Cuts.push_back({key, options_.Reversal ? backward.Key() : key, line, entry || exit});
-    return;
-  }
 
-  // Arcs: the plane, the number of turns, and the radius or the centre.
-  static constexpr int kPlaneAxes[3][2] = {{0, 1}, {2, 0}, {1, 2}};
-  static constexpr char kPlaneOffsets[3][2] = {{'I', 'J'}, {'K', 'I'}, {'J', 'K'}};
-  const int plane = (m_.Plane - 170) / 10;
-  for (auto* key : {&forward, &backward}) {
-    key->Add(static_cast<std::uint64_t>(m_.Plane));
+  if (arc) {
+    // The plane, the number of turns, and the radius; a centre is added by
+    // FinishArcs.
     const CheckWord* turns = words.Last['P' - 'A'];
-    key->Add(turns != nullptr ? turns->Value : 1.0L);
-  }
-  const CheckWord* radius = words.Last['R' - 'A'];
-  if (radius != nullptr) {
-    forward.Add(radius->Value);
-    backward.Add(radius->Value);
-    out_.Cuts.push_back({forward.Key(), options_.Reversal ? backward.Key() : forward.Key(), line});
-    return;
-  }
-  PendingArc pending;
-  pending.Move = out_.Cuts.size();
-  pending.Forward = forward;
-  pending.Backward = options_.Reversal ? backward : forward;
-  for (int k = 0; k < 2; ++k) {
-    const int axis = kPlaneAxes[plane][k];
-    const CheckWord* offset = words.Last[static_cast<std::size_t>(kPlaneOffsets[plane][k] - 'A')];
-    const auto& start = from[static_cast<std::size_t>(axis)];
-    if (m_.ArcAbsolute) {
-      pending.Known[k] = offset != nullptr || start.Known;
-      pending.Centre[k] = offset != nullptr ? offset->Value : start.Value;
-    } else {
-      pending.Known[k] = start.Known;
-      pending.Centre[k] = start.Value + (offset != nullptr ? offset->Value : 0.0L);
+    const CheckWord* radius = words.Last['R' - 'A'];
+    for (auto* key : {&forward, &backward}) {
+      key->Add(static_cast<std::uint64_t>(m_.Plane));
+      key->Add(turns != nullptr ? turns->Value : 1.0L, 1);
+      if (radius != nullptr) {
+        key->Add(radius->Value, 2);
+      }
+    }
+    if (radius == nullptr) {
+      static constexpr int kPlaneAxes[3][2] = {{0, 1}, {2, 0}, {1, 2}};
+      static constexpr char kPlaneOffsets[3][2] = {{'I', 'J'}, {'K', 'I'}, {'J', 'K'}};
+      const int plane = (m_.Plane - 170) / 10;
+      PendingArc pending;
+      pending.Move = out_.Cuts.size();
+      for (int k = 0; k < 2; ++k) {
+        const CheckWord* offset =
+            words.Last[static_cast<std::size_t>(kPlaneOffsets[plane][k] - 'A')];
+        const auto& start = from[static_cast<std::size_t>(kPlaneAxes[plane][k])];
+        if (m_.ArcAbsolute) {
+          pending.Known[k] = offset != nullptr || start.Known;
+          pending.Centre[k] = offset != nullptr ? offset->Value : start.Value;
+        } else {
+          pending.Known[k] = start.Known;
+          pending.Centre[k] = start.Value + (offset != nullptr ? offset->Value : 0.0L);
+        }
+      }
+      out_.Arcs.push_back(pending);
     }
   }
-  out_.Arcs.push_back(pending);
-  out_.Cuts.push_back({{}, {}, line});
+  const auto key = forward.Key();
+  out_.Cuts.push_back({key, both ? backward.Key() : key, line, entry || exit});
 }
 
 // A canned cycle drills (bores, taps) at the given XY, whatever the rule:
@@ -372,8 +380,9 @@ void Reader::Cycle(const LineWords& words, std::uint64_t line) {
   AddState(key, static_cast<std::uint64_t>(m_.Motion));
   key.Add(static_cast<std::uint64_t>(m_.RetractToR));
   key.Add(static_cast<std::uint64_t>(m_.Absolute));
+  std::uint64_t tag = 0;
   for (const auto* c : {&m_.At[0], &m_.At[1], &m_.CycleZ, &m_.CycleR, &m_.CycleQ, &m_.CycleP}) {
-    AddCoordinate(key, *c);
+    AddCoordinate(key, *c, ++tag);
   }
   out_.Cuts.push_back({key.Key(), key.Key(), line});
   if (m_.RetractToR) {
@@ -588,6 +597,11 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
 CheckReading ReadForCheck(std::string_view text, const ToolRule& rule,
                           const ReadForCheckOptions& options) {
   CheckReading out;
+  // Room for a move per line ends (most lines of a big program are moves):
+  // growing the vector would copy it again and again.
+  const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                                 std::count(text.begin(), text.end(), '\r'));
+  out.Cuts.reserve(lineEnds + 1);
   Reader reader(rule, options, out);
   out.Lines = ForEachCheckLine(text, [&](std::string_view line, std::uint64_t number) {
     return reader.ReadLine(line, number);
@@ -601,20 +615,27 @@ void FinishArcs(CheckReading& reading, int decimals) {
   for (int i = 0; i < decimals; ++i) {
     scale *= 10.0L;
   }
-  for (auto& arc : reading.Arcs) {
+  auto withCentre = [&](const CheckKey& partial, const PendingArc& arc) {
+    CheckKeyBuilder key;
+    key.Add(partial.High);
+    key.Add(partial.Low);
     for (int k = 0; k < 2; ++k) {
-      for (auto* key : {&arc.Forward, &arc.Backward}) {
-        key->Add(static_cast<std::uint64_t>(arc.Known[k]));
-        const Extended scaled = arc.Centre[k] * scale;
-        if (arc.Known[k] && std::fabs(scaled) < 9.0e18L) {
-          key->Add(static_cast<std::uint64_t>(std::llroundl(scaled)));
-        } else {
-          key->Add(arc.Known[k] ? arc.Centre[k] : 0.0L);
-        }
+      const Extended scaled = arc.Centre[k] * scale;
+      if (!arc.Known[k]) {
+        key.Add(std::uint64_t{0xC0});
+      } else if (std::fabs(scaled) < 9.0e18L) {
+        key.Add(static_cast<std::uint64_t>(std::llroundl(scaled)));
+        key.Add(std::uint64_t{0xC1});
+      } else {
+        key.Add(arc.Centre[k], 0xC2);  // beyond the grid: as read
       }
     }
-    reading.Cuts[arc.Move].Key = arc.Forward.Key();
-    reading.Cuts[arc.Move].Reversed = arc.Backward.Key();
+    return key.Key();
+  };
+  for (const auto& arc : reading.Arcs) {
+    auto& move = reading.Cuts[arc.Move];
+    move.Key = withCentre(move.Key, arc);
+    move.Reversed = withCentre(move.Reversed, arc);
   }
   reading.Arcs.clear();
   reading.Arcs.shrink_to_fit();

@@ -55,12 +55,11 @@ struct TravelHeights {
   std::optional<Extended> Any;
 };
 
-// An arc whose key still lacks its centre.
+// An arc whose key (in Cuts[Move]) still lacks its centre.
 struct PendingArc {
-  std::size_t Move = 0;  // index into Cuts
-  CheckKeyBuilder Forward, Backward;
-  Extended Centre[3] = {0.0L, 0.0L, 0.0L};
-  bool Known[3] = {false, false, false};
+  std::size_t Move = 0;
+  Extended Centre[2] = {0.0L, 0.0L};  // in the arc's plane
+  bool Known[2] = {false, false};
 };
 
 struct CheckReading {
