@@ -174,6 +174,10 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
     } else if (IsLetter(c)) {
       CheckWord word;
       word.Letter = static_cast<char>(c >= 'a' ? c - ('a' - 'A') : c);
+      if (word.Letter == 'O') {
+        Refuse(line, "O-words and subroutines are not followed");
+        return;
+      }
       ++pos;
       NumberText number;
       if (!ReadNumber(text, pos, number)) {

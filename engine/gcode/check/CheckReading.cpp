@@ -495,8 +495,6 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
         pure = false;
         restores = false;
         break;
-      case 'O':
-        return Refuse(number, "O-words and subroutines are not followed");
       case 'E':
         if (word.Value != 0.0L) {
           pure = false;

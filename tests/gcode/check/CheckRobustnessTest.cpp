@@ -1,0 +1,118 @@
+// The check never judges what it cannot read, never crashes on any bytes,
+// and never finds a difference between a program and itself.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CheckFixtures.h"
+#include "gcode/check/CheckSameCut.h"
+
+namespace vellicor::gcode::check {
+namespace {
+
+namespace fx = fixtures;
+
+struct RefusalRow {
+  const char* Name;
+  std::string Input;
+  std::string Output;
+  std::uint64_t InputLine, OutputLine;
+  const char* Says;
+};
+
+TEST(CheckRefusalTest, ProgramsItCannotFollowAreDifferencesWithTheReason) {
+  const std::string base(fx::kRouter);
+  const RefusalRow rows[] = {
+      {"ParameterInTheInput", "G21\n#1=5\nG1 X#1\n", base, 2, 0,
+       "the input cannot be checked: line 2: parameters"},
+      {"SubroutineInTheOutput", base, base + "O100 sub\n", 0, 20,
+       "the output cannot be checked: line 20: O-words"},
+      {"AxisWordsAfterG80", "G80\nX1 Y1\n", "G80\nX1 Y1\n", 2, 0, "no motion mode"},
+      {"ByteOutsideAComment", base, "G21\n\x01\n", 0, 2, "starts no word"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const auto result = CheckSameCut(row.Input, row.Output, fx::ZRule(), CheckOptions{});
+    EXPECT_FALSE(result.Same);
+    ASSERT_EQ(result.Differences.size(), 1u);
+    EXPECT_EQ(result.Differences[0].InputLine, row.InputLine);
+    EXPECT_EQ(result.Differences[0].OutputLine, row.OutputLine);
+    EXPECT_NE(result.Differences[0].Description.find(row.Says), std::string::npos)
+        << result.Differences[0].Description;
+  }
+}
+
+TEST(CheckRefusalTest, ARuleWithoutAConditionIsRefused) {
+  const auto result = CheckSameCut(fx::kRouter, fx::kRouter, ToolRule{}, CheckOptions{});
+  EXPECT_FALSE(result.Same);
+  ASSERT_EQ(result.Differences.size(), 1u);
+  EXPECT_NE(result.Differences[0].Description.find("no condition"), std::string::npos);
+}
+
+TEST(CheckLimitTest, NamesNoMoreThanTheFirstDifferences) {
+  // Every hole moved behind a tool change the output added.
+  std::string input = "G90\nG0 Z2\n";
+  for (int k = 0; k < 40; ++k) {
+    input += "G0 X" + std::to_string(k) + " Y0\nG1 Z-1 F100\nG1 X" + std::to_string(k) +
+             " Y1\nG0 Z2\n";
+  }
+  const std::string output = "G90\nT2 M6\n" + input.substr(std::string("G90\n").size());
+  CheckOptions options;
+  options.MaxDifferences = 10;
+  const auto result = CheckSameCut(input, output, fx::ZRule(), options);
+  EXPECT_FALSE(result.Same);
+  EXPECT_EQ(result.Differences.size(), 10u);
+  EXPECT_EQ(result.CuttingMovesCompared, 120u);  // per hole: plunge, cut, lift
+}
+
+// Programs made of pieces real files hold, and of any bytes at all.
+std::string RandomProgram(std::mt19937& random) {
+  static const char* const kPieces[] = {
+      "G0 ", "G1 ", "G2 ", "G3 ", "G00", "g01", "X", "Y", "Z", "I", "J", "R", "F", "S",
+      "M3 ", "M5 ", "M280 P0 S", "T2 M6", "G91", "G90", "G91.1", "G18", "G81 R1 Z-2 ",
+      "G80", "G92 X0", "G28", "(c)", "; c", "(", "%", "$H", "1", "-2.5", "0.001", " ",
+      "\n", "\r\n", "\r", "N7", "/", "#", "[", "*", "E1", "A5", "O1",
+  };
+  std::string text;
+  const int pieces = std::uniform_int_distribution<int>(0, 200)(random);
+  for (int k = 0; k < pieces; ++k) {
+    if (std::uniform_int_distribution<int>(0, 9)(random) == 0) {
+      text += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+    } else {
+      text += kPieces[std::uniform_int_distribution<std::size_t>(
+          0, std::size(kPieces) - 1)(random)];
+    }
+  }
+  return text;
+}
+
+TEST(CheckRobustnessTest, AnyProgramIsTheSameAsItselfOrRefused) {
+  std::mt19937 random(20261214);
+  ToolRule rules[] = {fx::ZRule(), fx::OnOffRule(), fx::PowerRule(), fx::ServoRule(), {}};
+  rules[4].RapidIsTravel = true;
+  for (int k = 0; k < 400; ++k) {
+    const std::string program = RandomProgram(random);
+    const std::string other = RandomProgram(random);
+    for (const auto& rule : rules) {
+      for (const bool reversal : {false, true}) {
+        CheckOptions options;
+        options.ReversalAllowed = reversal;
+        const auto self = CheckSameCut(program, program, rule, options);
+        if (!self.Same) {
+          ASSERT_EQ(self.Differences.size(), 1u) << program;
+          EXPECT_NE(self.Differences[0].Description.find("cannot be checked"), std::string::npos)
+              << self.Differences[0].Description << "\n" << program;
+        }
+        const auto cross = CheckSameCut(program, other, rule, options);
+        EXPECT_EQ(cross.Same, cross.Differences.empty());
+        EXPECT_LE(cross.Differences.size(), options.MaxDifferences);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vellicor::gcode::check
