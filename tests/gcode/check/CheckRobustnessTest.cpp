@@ -68,23 +68,39 @@ TEST(CheckLimitTest, NamesNoMoreThanTheFirstDifferences) {
   EXPECT_EQ(result.CuttingMovesCompared, 120u);  // per hole: plunge, cut, lift
 }
 
-// Programs made of pieces real files hold, and of any bytes at all.
-std::string RandomProgram(std::mt19937& random) {
-  static const char* const kPieces[] = {
-      "G0 ", "G1 ", "G2 ", "G3 ", "G00", "g01", "X", "Y", "Z", "I", "J", "R", "F", "S",
-      "M3 ", "M5 ", "M280 P0 S", "T2 M6", "G91", "G90", "G91.1", "G18", "G81 R1 Z-2 ",
-      "G80", "G92 X0", "G28", "(c)", "; c", "(", "%", "$H", "1", "-2.5", "0.001", " ",
-      "\n", "\r\n", "\r", "N7", "/", "#", "[", "*", "E1", "A5", "O1",
+// Programs of lines of words real files hold, in odd spacing and case;
+// hostile ones also hold pieces the check refuses and any bytes at all.
+std::string RandomProgram(std::mt19937& random, bool hostile) {
+  static const char* const kCodes[] = {
+      "G0", "G1", "G2", "G3", "g01", "G00", "M3", "M5", "T2 M6", "G91", "G90", "G91.1",
+      "G90.1", "G18", "G17", "G81 R1 Z-2", "G80", "G92 X0", "G28", "M280 P0 S30", "%", "$H",
+      "N7", "(c)", "E0", "M0", "G4 P1", "G54",
+  };
+  static const char* const kLetters[] = {"X", "Y", "Z", "I", "J", "R", "F", "S", "x", "A", "P"};
+  static const char* const kNumbers[] = {"1", "-2.5", "0.001", "0", "10", " 3", "30", "90"};
+  static const char* const kEnds[] = {"\n", "\r\n", "\r", " ; end\n"};
+  static const char* const kRefused[] = {"#", "[", "*", "O1", "X"};
+  auto pick = [&](const auto& table) {
+    return table[std::uniform_int_distribution<std::size_t>(0, std::size(table) - 1)(random)];
   };
   std::string text;
-  const int pieces = std::uniform_int_distribution<int>(0, 200)(random);
-  for (int k = 0; k < pieces; ++k) {
-    if (std::uniform_int_distribution<int>(0, 9)(random) == 0) {
-      text += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
-    } else {
-      text += kPieces[std::uniform_int_distribution<std::size_t>(
-          0, std::size(kPieces) - 1)(random)];
+  const int lines = std::uniform_int_distribution<int>(0, 60)(random);
+  for (int line = 0; line < lines; ++line) {
+    const int words = std::uniform_int_distribution<int>(0, 4)(random);
+    for (int k = 0; k < words; ++k) {
+      const int choice = std::uniform_int_distribution<int>(0, 99)(random);
+      if (hostile && choice < 4) {
+        text += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+      } else if (hostile && choice < 7) {
+        text += pick(kRefused);
+      } else if (choice < 35) {
+        text += pick(kCodes);
+      } else {
+        text += std::string(pick(kLetters)) + pick(kNumbers);
+      }
+      text += std::uniform_int_distribution<int>(0, 3)(random) == 0 ? "" : " ";
     }
+    text += pick(kEnds);
   }
   return text;
 }
@@ -93,9 +109,11 @@ TEST(CheckRobustnessTest, AnyProgramIsTheSameAsItselfOrRefused) {
   std::mt19937 random(20261214);
   ToolRule rules[] = {fx::ZRule(), fx::OnOffRule(), fx::PowerRule(), fx::ServoRule(), {}};
   rules[4].RapidIsTravel = true;
+  int comparedWithCuts = 0;
   for (int k = 0; k < 400; ++k) {
-    const std::string program = RandomProgram(random);
-    const std::string other = RandomProgram(random);
+    const bool hostile = k % 2 == 1;
+    const std::string program = RandomProgram(random, hostile);
+    const std::string other = RandomProgram(random, hostile);
     for (const auto& rule : rules) {
       for (const bool reversal : {false, true}) {
         CheckOptions options;
@@ -105,6 +123,8 @@ TEST(CheckRobustnessTest, AnyProgramIsTheSameAsItselfOrRefused) {
           ASSERT_EQ(self.Differences.size(), 1u) << program;
           EXPECT_NE(self.Differences[0].Description.find("cannot be checked"), std::string::npos)
               << self.Differences[0].Description << "\n" << program;
+        } else if (self.CuttingMovesCompared > 0) {
+          ++comparedWithCuts;
         }
         const auto cross = CheckSameCut(program, other, rule, options);
         EXPECT_EQ(cross.Same, cross.Differences.empty());
@@ -112,6 +132,8 @@ TEST(CheckRobustnessTest, AnyProgramIsTheSameAsItselfOrRefused) {
       }
     }
   }
+  // The programs must reach the comparison, not only the refusals.
+  EXPECT_GT(comparedWithCuts, 200);
 }
 
 }  // namespace
