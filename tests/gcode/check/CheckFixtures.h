@@ -329,4 +329,31 @@ M30
 %
 )";
 
+// Drilling with a canned cycle: the holes after the first are modal.
+inline constexpr std::string_view kCycleDrill = R"(G90 G21
+T1 M6
+M3 S9000
+G0 Z5
+G81 R1 Z-2 F100 X10 Y10
+X30 Y10
+X12 Y12
+G80
+G0 Z5
+M5
+M30
+)";
+
+inline constexpr std::string_view kCycleDrillMoved = R"(G90 G21
+T1 M6
+M3 S9000
+G0 Z5
+G81 R1 Z-2 F100 X10 Y10
+X12 Y12
+X30 Y10
+G80
+G0 Z5
+M5
+M30
+)";
+
 }  // namespace vellicor::gcode::check::fixtures

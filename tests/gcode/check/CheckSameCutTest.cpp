@@ -74,6 +74,8 @@ std::vector<Row> Rows() {
        std::string(fx::kZPenReversed), true},
       {"DrillHolesReorderedWithinTheirTool", fx::kDrill, fx::ZRule(), false,
        std::string(fx::kDrillMoved), true},
+      {"CannedCycleHolesReordered", fx::kCycleDrill, fx::ZRule(), false,
+       std::string(fx::kCycleDrillMoved), true},
 
       // Wrong outputs.
       {"CutLineDropped", fx::kOnOffLaser, fx::OnOffRule(), false,
@@ -117,6 +119,12 @@ std::vector<Row> Rows() {
       {"PowerLineOfAMovedStrokeDropped", fx::kPowerLaser, fx::PowerRule(), false,
        Edited(fx::kPowerLaserMoved, {{"G0 X2 Y6\nS90\n", "G0 X2 Y6\n"}}), false, 15, 0,
        "input line 15 \"G1 X3 Y6\" is missing"},
+      {"CannedCycleHoleDropped", fx::kCycleDrill, fx::ZRule(), false,
+       Edited(fx::kCycleDrillMoved, {{"X12 Y12\n", ""}}), false, 7, 0,
+       "cutting move at input line 7 \"X12 Y12\" is missing"},
+      {"CannedCycleDepthChanged", fx::kCycleDrill, fx::ZRule(), false,
+       Edited(fx::kCycleDrillMoved, {{"Z-2 F100", "Z-2.1 F100"}}), false, 5, 0,
+       "input line 5 \"G81 R1 Z-2 F100 X10 Y10\" is missing"},
       {"ToolChangeLineDropped", fx::kDrill, fx::ZRule(), false,
        Edited(fx::kDrillMoved, {{"T2 M6\n", ""}}), false, 17, 0, "barrier input line 17 \"T2 M6\" is missing"},
   };
