@@ -55,7 +55,9 @@ class CheckKeyBuilder {
     }
     Add(rest);
   }
-  CheckKey Key() const { return {Mix(high_ ^ Rotate(low_, 17)), Mix(low_ + 0x632BE59BD9B4E019ULL)}; }
+  CheckKey Key() const {
+    return {Mix(high_ ^ Rotate(low_, 17)), Mix(low_ + 0x632BE59BD9B4E019ULL)};
+  }
 
  private:
   static std::uint64_t Rotate(std::uint64_t v, int n) { return (v << n) | (v >> (64 - n)); }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "gcode/check/CheckCodes.h"
 #include "gcode/check/CheckLine.h"
 #include "gcode/check/CheckLines.h"
 
@@ -21,93 +22,6 @@ struct Coordinate {
   bool operator==(const Coordinate&) const = default;
 };
 using Position = std::array<Coordinate, kAxes>;
-
-// What a G or M code does for the check, one row per code (code = number
-// times ten plus its decimal).
-enum class Role {
-  Motion,       // G0 G1 G2 G3, canned cycles G81-G89
-  CancelCycle,  // G80
-  Plane,        // G17 G18 G19
-  Dwell,        // G4
-  ArcDistance,  // G90.1 G91.1
-  FeedMode,     // G93 G94 G95
-  RetractMode,  // G98 G99
-  Distance,     // G90 G91 (a barrier too)
-  SetPosition,  // G92: the given axes read as the given values
-  Home,         // G28 G30 and their .1 forms, G38.x probing: position unknown
-  Machine,      // G53: the given axes move in machine coordinates
-  Offset,       // G10: sets offsets, does not move
-  Frame,        // G54-G59.3, G92.1-G92.3, G43 G49: the frame changes
-  Barrier,      // other barriers: units, cutter compensation
-  Spindle,      // M3 M4 M5
-  Coolant,      // M7 M8 M9
-  Servo,        // M280 M300
-  Stop,         // M0 M1 M2 M30 M60, M6: barriers
-  Unknown,      // a barrier: the check cannot say what it does
-};
-
-struct CodeRow {
-  int Code;
-  Role Kind;
-};
-
-constexpr CodeRow kGCodes[] = {
-    {0, Role::Motion},       {10, Role::Motion},      {20, Role::Motion},
-    {30, Role::Motion},      {40, Role::Dwell},       {100, Role::Offset},
-    {170, Role::Plane},      {180, Role::Plane},      {190, Role::Plane},
-    {200, Role::Barrier},    {210, Role::Barrier},    {280, Role::Home},
-    {281, Role::Home},       {300, Role::Home},       {301, Role::Home},
-    {382, Role::Home},       {383, Role::Home},       {384, Role::Home},
-    {385, Role::Home},       {400, Role::Barrier},    {410, Role::Barrier},
-    {411, Role::Barrier},    {420, Role::Barrier},    {421, Role::Barrier},
-    {430, Role::Frame},      {431, Role::Frame},      {432, Role::Frame},
-    {490, Role::Frame},      {530, Role::Machine},    {540, Role::Frame},
-    {550, Role::Frame},      {560, Role::Frame},      {570, Role::Frame},
-    {580, Role::Frame},      {590, Role::Frame},      {591, Role::Frame},
-    {592, Role::Frame},      {593, Role::Frame},      {800, Role::CancelCycle},
-    {810, Role::Motion},     {820, Role::Motion},     {830, Role::Motion},
-    {840, Role::Motion},     {850, Role::Motion},     {860, Role::Motion},
-    {870, Role::Motion},     {880, Role::Motion},     {890, Role::Motion},
-    {900, Role::Distance},   {901, Role::ArcDistance}, {910, Role::Distance},
-    {911, Role::ArcDistance}, {920, Role::SetPosition}, {921, Role::Frame},
-    {922, Role::Frame},      {923, Role::Frame},      {930, Role::FeedMode},
-    {940, Role::FeedMode},   {950, Role::FeedMode},   {980, Role::RetractMode},
-    {990, Role::RetractMode},
-};
-
-constexpr CodeRow kMCodes[] = {
-    {0, Role::Stop},     {10, Role::Stop},     {20, Role::Stop},      {30, Role::Spindle},
-    {40, Role::Spindle}, {50, Role::Spindle},  {60, Role::Stop},      {70, Role::Coolant},
-    {80, Role::Coolant}, {90, Role::Coolant},  {300, Role::Stop},     {600, Role::Stop},
-    {2800, Role::Servo}, {3000, Role::Servo},
-};
-
-template <std::size_t N>
-Role RoleOf(const CodeRow (&table)[N], int code) {
-  for (const auto& row : table) {
-    if (row.Code == code) {
-      return row.Kind;
-    }
-  }
-  return Role::Unknown;
-}
-
-bool IsBarrier(Role role) {
-  switch (role) {
-    case Role::Distance:
-    case Role::SetPosition:
-    case Role::Home:
-    case Role::Machine:
-    case Role::Offset:
-    case Role::Frame:
-    case Role::Barrier:
-    case Role::Stop:
-    case Role::Unknown:
-      return true;
-    default:
-      return false;
-  }
-}
 
 int AxisIndex(char letter) {
   for (int i = 0; i < kAxes; ++i) {
@@ -427,7 +341,7 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
     }
     switch (word.Letter) {
       case 'G': {
-        const Role role = RoleOf(kGCodes, word.Code);
+        const Role role = RoleOfG(word.Code);
         barrier = barrier || IsBarrier(role);
         if (role != Role::Motion) {
           pure = false;
@@ -477,7 +391,7 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
         break;
       }
       case 'M': {
-        const Role role = RoleOf(kMCodes, word.Code);
+        const Role role = RoleOfM(word.Code);
         barrier = barrier || IsBarrier(role);
         pure = false;
         if (role != Role::Spindle && role != Role::Servo) {

@@ -126,7 +126,8 @@ std::vector<Row> Rows() {
        Edited(fx::kCycleDrillMoved, {{"Z-2 F100", "Z-2.1 F100"}}), false, 5, 0,
        "input line 5 \"G81 R1 Z-2 F100 X10 Y10\" is missing"},
       {"ToolChangeLineDropped", fx::kDrill, fx::ZRule(), false,
-       Edited(fx::kDrillMoved, {{"T2 M6\n", ""}}), false, 17, 0, "barrier input line 17 \"T2 M6\" is missing"},
+       Edited(fx::kDrillMoved, {{"T2 M6\n", ""}}), false, 17, 0,
+       "barrier input line 17 \"T2 M6\" is missing"},
   };
 }
 
