@@ -60,7 +60,7 @@ class Reader {
  private:
   struct LineWords {
     std::array<const CheckWord*, 26> Last{};  // the last word of each letter
-    bool HasServoCode = false, HasSpindleOn = false;
+    bool HasServoCode = false;
     int SpindleCode = -1;
     int MotionCode = -1;
     bool CancelCycle = false;
@@ -509,11 +509,12 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
 CheckReading ReadForCheck(std::string_view text, const ToolRule& rule,
                           const ReadForCheckOptions& options) {
   CheckReading out;
-  // Room for a move per line ends (most lines of a big program are moves):
-  // growing the vector would copy it again and again.
+  // Room for a move per line (most lines of a big program are moves; a move
+  // takes at least three bytes): growing the vector would copy it again and
+  // again.
   const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
                                                  std::count(text.begin(), text.end(), '\r'));
-  out.Cuts.reserve(lineEnds + 1);
+  out.Cuts.reserve(std::min(lineEnds, text.size() / 3) + 1);
   Reader reader(rule, options, out);
   out.Lines = ForEachCheckLine(text, [&](std::string_view line, std::uint64_t number) {
     return reader.ReadLine(line, number);

@@ -17,7 +17,8 @@
 //   Lowest   the lowest Z any tool-up move reached (rule with Z only).
 // Arc keys stay open until FinishArcs, because their centres are compared
 // on the grid of the input's decimals, known only after the input is read.
-// Nothing is thrown for any content; memory grows with the number of moves.
+// Nothing is thrown for any content (std::bad_alloc only when memory runs
+// out); memory grows with the number of moves, about 50 bytes each.
 
 #include <cstdint>
 #include <optional>

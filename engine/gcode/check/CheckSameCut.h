@@ -33,8 +33,9 @@
 // side has none) and one line saying what differs. A program the check
 // cannot follow (parameters, O-words, checksums, unreadable bytes, axis
 // words with no motion mode) is a difference with the reason: the check
-// never judges what it cannot read. Nothing is thrown for any content; the
-// work grows as n log n in the number of lines.
+// never judges what it cannot read. Nothing is thrown for any content
+// (std::bad_alloc only when memory runs out); the work grows as n log n in
+// the number of lines.
 
 #include <cstddef>
 #include <cstdint>
