@@ -248,7 +248,8 @@ CheckResult Describe(std::string_view input, std::string_view output,
 
 std::string ZText(Extended z) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.6Lg", z);
+  // Through double: not every C library prints a long double.
+  std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(z));
   return buffer;
 }
 

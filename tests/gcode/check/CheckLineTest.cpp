@@ -11,8 +11,9 @@
 namespace vellicor::gcode::check {
 namespace {
 
-// Words as "G38.2 X-3.5": codes with their decimal, other values as %Lg;
-// a number that is no code shows as "G?".
+// Words as "G38.2 X-3.5": codes with their decimal, other values as %g;
+// a number that is no code shows as "G?". Values go through double: not
+// every C library prints a long double.
 std::string Render(const CheckLine& line) {
   std::string text;
   for (const auto& word : line.Words) {
@@ -30,7 +31,7 @@ std::string Render(const CheckLine& line) {
         std::snprintf(number, sizeof number, "%d", word.Code / 10);
       }
     } else {
-      std::snprintf(number, sizeof number, "%Lg", word.Value);
+      std::snprintf(number, sizeof number, "%g", static_cast<double>(word.Value));
     }
     text += number;
   }
