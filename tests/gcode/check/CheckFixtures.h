@@ -356,4 +356,26 @@ M5
 M30
 )";
 
+// Arcs given by their radius (a negative radius is the longer way round).
+inline constexpr std::string_view kRadiusArcs = R"(G21 G90
+G0 Z1
+G0 X0 Y0
+G1 Z0 F100
+G2 X10 Y0 R5 F500
+G3 X20 Y0 R-5
+G0 Z1
+M2
+)";
+
+// Drawn from the other end: G2 and G3 swapped, the same radii.
+inline constexpr std::string_view kRadiusArcsReversed = R"(G21 G90
+G0 Z1
+G0 X20 Y0
+G1 Z0 F100
+G2 X10 Y0 R-5 F500
+G3 X0 Y0 R5
+G0 Z1
+M2
+)";
+
 }  // namespace vellicor::gcode::check::fixtures

@@ -74,6 +74,8 @@ std::vector<Row> Rows() {
        std::string(fx::kZPenReversed), true},
       {"DrillHolesReorderedWithinTheirTool", fx::kDrill, fx::ZRule(), false,
        std::string(fx::kDrillMoved), true},
+      {"RadiusArcsReversed", fx::kRadiusArcs, fx::ZRule(), true,
+       std::string(fx::kRadiusArcsReversed), true},
       {"CannedCycleHolesReordered", fx::kCycleDrill, fx::ZRule(), false,
        std::string(fx::kCycleDrillMoved), true},
 
@@ -119,6 +121,8 @@ std::vector<Row> Rows() {
       {"PowerLineOfAMovedStrokeDropped", fx::kPowerLaser, fx::PowerRule(), false,
        Edited(fx::kPowerLaserMoved, {{"G0 X2 Y6\nS90\n", "G0 X2 Y6\n"}}), false, 15, 0,
        "input line 15 \"G1 X3 Y6\" is missing"},
+      {"ReversedArcRadiusSignFlipped", fx::kRadiusArcs, fx::ZRule(), true,
+       Edited(fx::kRadiusArcsReversed, {{"R-5", "R5"}}), false, 6, 5, "cutting move changed"},
       {"CannedCycleHoleDropped", fx::kCycleDrill, fx::ZRule(), false,
        Edited(fx::kCycleDrillMoved, {{"X12 Y12\n", ""}}), false, 7, 0,
        "cutting move at input line 7 \"X12 Y12\" is missing"},
