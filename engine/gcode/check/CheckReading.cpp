@@ -209,7 +209,7 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
   const bool touch = options_.Reversal && (entry || exit);
 
   // The key as drawn, and (with reversal) as drawn from the other end.
-  const bool both = options_.Reversal;
+  const bool both = options_.Backward;
   CheckKeyBuilder forward, backward;
   AddState(forward, kind);
   AddPosition(forward, from, !touch, true);

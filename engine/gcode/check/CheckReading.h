@@ -10,7 +10,7 @@
 //            the rule) keyed by its barrier segment, motion kind, start, end,
 //            arc centre or radius, plane, feed, spindle state and power, and
 //            servo value; Reversed is the key of the same move drawn
-//            backwards (filled only where reversal is allowed).
+//            backwards (with ReadForCheckOptions::Backward, else Key).
 //   Kept     every line that is not a pure motion line (comments, M codes,
 //            tool changes, dwells, ...) keyed by its exact text.
 //   Barriers the lines no stroke may cross, in file order, keyed by text.
@@ -82,10 +82,12 @@ struct CheckReading {
 };
 
 struct ReadForCheckOptions {
-  // Reversal allowed: keys are also made backwards, and a plunge or lift at
-  // one XY (which a reversed stroke makes at its other end) is keyed without
-  // its XY, plus a touch point (XY alone) that both ends must still match.
+  // Reversal allowed: a plunge or lift at one XY (which a reversed stroke
+  // makes at its other end) is keyed without its XY, plus a touch point (XY
+  // and depth) that both ends must still match.
   bool Reversal = false;
+  // Make CheckMove::Reversed too (only the output's are ever looked up).
+  bool Backward = false;
   // Report tool-up moves below these heights (TooLowLine).
   const TravelHeights* Limits = nullptr;
 };

@@ -275,6 +275,7 @@ CheckResult CheckSameCut(std::string_view input, std::string_view output, const 
   FinishArcs(in, in.Decimals);
 
   ReadForCheckOptions readOutput = readInput;
+  readOutput.Backward = options.ReversalAllowed;
   readOutput.Limits = &in.Lowest;
   CheckReading out = ReadForCheck(output, rule, readOutput);
   if (!out.Refusal.empty()) {
