@@ -172,7 +172,7 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
   const int motion = m_.Motion;
   const std::uint64_t kind = static_cast<std::uint64_t>(motion / 10);
   const Position from = m_.At;
-  Position to = from;
+  Position& to = m_.At;  // moved in place: one copy of the position per move
   for (int i = 0; i < kAxes; ++i) {
     const CheckWord* word = words.Last[static_cast<std::size_t>(kAxisLetters[i] - 'A')];
     if (word == nullptr) {
@@ -185,7 +185,6 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
       c.Value += word->Value;
     }
   }
-  m_.At = to;
 
   const bool downAtStart = Down(from[2], kind);
   const bool downAtEnd = Down(to[2], kind);
