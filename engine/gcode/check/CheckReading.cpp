@@ -208,7 +208,7 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
   const bool touch = options_.Reversal && (entry || exit);
 
   // The key as drawn, and (with reversal) as drawn from the other end.
-  const bool both = options_.Backward;
+  const bool both = options_.Reversal;
   CheckKeyBuilder forward, backward;
   AddState(forward, kind);
   AddPosition(forward, from, !touch, true);
@@ -228,14 +228,14 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
     AddCoordinate(point, from[1], 2);
     AddCoordinate(point, exit ? from[2] : to[2], 3);
     const auto key = point.Key();
-    out_.Cuts.push_back({key, key, line, true});
+    out_.Cuts.push_back({key, line, true});
   }
 
+  const CheckWord* radius = words.Last['R' - 'A'];
   if (arc) {
     // The plane, the number of turns, and the radius; a centre is added by
     // FinishArcs.
     const CheckWord* turns = words.Last['P' - 'A'];
-    const CheckWord* radius = words.Last['R' - 'A'];
     for (auto* key : {&forward, &backward}) {
       key->Add(static_cast<std::uint64_t>(m_.Plane));
       key->Add(turns != nullptr ? turns->Value : 1.0L, 1);
@@ -249,6 +249,8 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
       const int plane = (m_.Plane - 170) / 10;
       PendingArc pending;
       pending.Move = out_.Cuts.size();
+      pending.Reversal = both;
+      pending.Backward = backward.Key();
       for (int k = 0; k < 2; ++k) {
         const CheckWord* offset =
             words.Last[static_cast<std::size_t>(kPlaneOffsets[plane][k] - 'A')];
@@ -264,8 +266,9 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
       out_.Arcs.push_back(pending);
     }
   }
-  const auto key = forward.Key();
-  out_.Cuts.push_back({key, both ? backward.Key() : key, line, entry || exit});
+  const bool pending = arc && radius == nullptr;
+  const auto key = both && !pending ? std::min(forward.Key(), backward.Key()) : forward.Key();
+  out_.Cuts.push_back({key, line, entry || exit});
 }
 
 // A canned cycle drills (bores, taps) at the given XY, whatever the rule:
@@ -297,7 +300,7 @@ void Reader::Cycle(const LineWords& words, std::uint64_t line) {
   for (const auto* c : {&m_.At[0], &m_.At[1], &m_.CycleZ, &m_.CycleR, &m_.CycleQ, &m_.CycleP}) {
     AddCoordinate(key, *c, ++tag);
   }
-  out_.Cuts.push_back({key.Key(), key.Key(), line});
+  out_.Cuts.push_back({key.Key(), line});
   if (m_.RetractToR) {
     m_.At[2] = m_.Absolute ? m_.CycleR : Coordinate{};
   }
@@ -547,7 +550,9 @@ void FinishArcs(CheckReading& reading, int decimals) {
   for (const auto& arc : reading.Arcs) {
     auto& move = reading.Cuts[arc.Move];
     move.Key = withCentre(move.Key, arc);
-    move.Reversed = withCentre(move.Reversed, arc);
+    if (arc.Reversal) {
+      move.Key = std::min(move.Key, withCentre(arc.Backward, arc));
+    }
   }
   reading.Arcs.clear();
   reading.Arcs.shrink_to_fit();

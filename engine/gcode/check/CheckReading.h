@@ -9,8 +9,10 @@
 //   Cuts     each cutting move (the tool down at its start or its end under
 //            the rule) keyed by its barrier segment, motion kind, start, end,
 //            arc centre or radius, plane, feed, spindle state and power, and
-//            servo value; Reversed is the key of the same move drawn
-//            backwards (with ReadForCheckOptions::Backward, else Key).
+//            servo value. Where reversal is allowed the key is the lesser of
+//            the keys of the move as drawn and drawn backwards (ends swapped,
+//            G2 and G3 swapped, same centre), so a move and its reverse have
+//            one key.
 //   Kept     every line that is not a pure motion line (comments, M codes,
 //            tool changes, dwells, ...) keyed by its exact text.
 //   Barriers the lines no stroke may cross, in file order, keyed by text.
@@ -34,11 +36,10 @@ namespace vellicor::gcode::check {
 
 struct CheckMove {
   CheckKey Key;
-  CheckKey Reversed;
-  std::uint64_t Line = 0;  // 1-based
+  std::uint64_t Line : 63 = 0;  // 1-based
   // A plunge or lift at one XY (or its touch point): named after the moves
   // that cut along a path, which say more about what changed.
-  bool Vertical = false;
+  std::uint64_t Vertical : 1 = 0;
 };
 
 struct CheckTextLine {
@@ -56,9 +57,12 @@ struct TravelHeights {
   std::optional<Extended> Any;
 };
 
-// An arc whose key (in Cuts[Move]) still lacks its centre.
+// An arc whose key (in Cuts[Move], and Backward where reversal is allowed)
+// still lacks its centre.
 struct PendingArc {
   std::size_t Move = 0;
+  CheckKey Backward;
+  bool Reversal = false;
   Extended Centre[2] = {0.0L, 0.0L};  // in the arc's plane
   bool Known[2] = {false, false};
 };
@@ -82,12 +86,11 @@ struct CheckReading {
 };
 
 struct ReadForCheckOptions {
-  // Reversal allowed: a plunge or lift at one XY (which a reversed stroke
-  // makes at its other end) is keyed without its XY, plus a touch point (XY
-  // and depth) that both ends must still match.
+  // Reversal allowed: keys without direction (see Cuts), and a plunge or
+  // lift at one XY (which a reversed stroke makes at its other end) keyed
+  // without its XY, plus a touch point (XY and depth) that both ends must
+  // still match.
   bool Reversal = false;
-  // Make CheckMove::Reversed too (only the output's are ever looked up).
-  bool Backward = false;
   // Report tool-up moves below these heights (TooLowLine).
   const TravelHeights* Limits = nullptr;
 };

@@ -87,50 +87,25 @@ void CompareKeptLines(CheckReading& in, CheckReading& out, std::size_t max,
   }
 }
 
-// 3. Cutting moves as multisets: equal keys first, then (with reversal) an
-// output move drawn backwards against what is left of the input. Matching
-// equal moves first never costs a match the reversed ones could have made.
-void CompareCuts(CheckReading& in, CheckReading& out, bool reversal, std::size_t max,
+// 3. Cutting moves as multisets of keys (with reversal the keys carry no
+// direction, see CheckReading).
+void CompareCuts(CheckReading& in, CheckReading& out, std::size_t max,
                  std::vector<Finding>& findings) {
   auto byKey = [](const CheckMove& x, const CheckMove& y) {
     return x.Key != y.Key ? x.Key < y.Key : x.Line < y.Line;
   };
   std::sort(in.Cuts.begin(), in.Cuts.end(), byKey);
   std::sort(out.Cuts.begin(), out.Cuts.end(), byKey);
-  std::vector<CheckMove> leftIn, leftOut;
+  std::vector<const CheckMove*> missing, added;
   std::size_t i = 0, j = 0;
   while (i < in.Cuts.size() || j < out.Cuts.size()) {
     if (j == out.Cuts.size() || (i < in.Cuts.size() && in.Cuts[i].Key < out.Cuts[j].Key)) {
-      leftIn.push_back(in.Cuts[i++]);
+      missing.push_back(&in.Cuts[i++]);
     } else if (i == in.Cuts.size() || out.Cuts[j].Key < in.Cuts[i].Key) {
-      leftOut.push_back(out.Cuts[j++]);
+      added.push_back(&out.Cuts[j++]);
     } else {
       ++i;
       ++j;
-    }
-  }
-  std::vector<const CheckMove*> missing, added;
-  if (reversal) {
-    std::sort(leftOut.begin(), leftOut.end(), [](const CheckMove& x, const CheckMove& y) {
-      return x.Reversed != y.Reversed ? x.Reversed < y.Reversed : x.Line < y.Line;
-    });
-    i = j = 0;
-    while (i < leftIn.size() || j < leftOut.size()) {
-      if (j == leftOut.size() || (i < leftIn.size() && leftIn[i].Key < leftOut[j].Reversed)) {
-        missing.push_back(&leftIn[i++]);
-      } else if (i == leftIn.size() || leftOut[j].Reversed < leftIn[i].Key) {
-        added.push_back(&leftOut[j++]);
-      } else {
-        ++i;
-        ++j;
-      }
-    }
-  } else {
-    for (const auto& move : leftIn) {
-      missing.push_back(&move);
-    }
-    for (const auto& move : leftOut) {
-      added.push_back(&move);
     }
   }
   // Moves along a path first, then plunges and lifts; within each, one
@@ -275,7 +250,6 @@ CheckResult CheckSameCut(std::string_view input, std::string_view output, const 
   FinishArcs(in, in.Decimals);
 
   ReadForCheckOptions readOutput = readInput;
-  readOutput.Backward = options.ReversalAllowed;
   readOutput.Limits = &in.Lowest;
   CheckReading out = ReadForCheck(output, rule, readOutput);
   if (!out.Refusal.empty()) {
@@ -286,7 +260,7 @@ CheckResult CheckSameCut(std::string_view input, std::string_view output, const 
 
   CompareBarriers(in, out, findings);
   CompareKeptLines(in, out, max, findings);
-  CompareCuts(in, out, options.ReversalAllowed, max, findings);
+  CompareCuts(in, out, max, findings);
   if (out.TooLowLine != 0) {
     findings.push_back({messages::kTravelTooLow, 0, out.TooLowLine, {}, ZText(out.TooLowZ)});
   }
