@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,6 +135,69 @@ TEST(CheckRobustnessTest, AnyProgramIsTheSameAsItselfOrRefused) {
   }
   // The programs must reach the comparison, not only the refusals.
   EXPECT_GT(comparedWithCuts, 200);
+}
+
+
+// A long stroke of random moves, as lines, for the tests below.
+std::vector<std::string> RandomStroke(std::mt19937& random, int moves) {
+  std::uniform_int_distribution<int> thousandths(0, 200000);
+  auto number = [&] {
+    const int value = thousandths(random);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%03d", value / 1000, value % 1000);
+    return std::string(text);
+  };
+  std::vector<std::string> lines;
+  for (int k = 0; k < moves; ++k) {
+    lines.push_back("G1 X" + number() + " Y" + number());
+  }
+  return lines;
+}
+
+std::string Program(const std::vector<std::string>& stroke) {
+  std::string text = "G90\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X0.5 Y0.5 F900\n";
+  for (const auto& line : stroke) {
+    text += line + "\n";
+  }
+  return text + "G0 Z5\nM30\n";
+}
+
+// The same stroke drawn from its other end: the same points in the other
+// order, from the last back to where the plunge was.
+std::string ProgramBackwards(const std::vector<std::string>& stroke) {
+  std::string text = "G90\nG0 Z5\nG0 " + stroke.back().substr(3) + "\nG1 Z-1 F300\nG1 F900\n";
+  for (auto k = stroke.size() - 1; k > 0; --k) {
+    text += stroke[k - 1] + "\n";
+  }
+  return text + "G1 X0.5 Y0.5\nG1 X0 Y0\nG0 Z5\nM30\n";
+}
+
+// Each move's key must tell it from a move one unit of its last decimal away,
+// wherever it stands in a long stroke, drawn forwards or backwards.
+TEST(CheckKeyTest, EveryMoveOffByOneThousandthIsFound) {
+  std::mt19937 random(7);
+  const auto stroke = RandomStroke(random, 3000);
+  const std::string input = Program(stroke);
+  constexpr std::uint64_t kFirstStrokeLine = 6;
+  CheckOptions reverse;
+  reverse.ReversalAllowed = true;
+  ASSERT_TRUE(CheckSameCut(input, input, fx::ZRule(), CheckOptions{}).Same);
+  ASSERT_TRUE(CheckSameCut(input, ProgramBackwards(stroke), fx::ZRule(), reverse).Same);
+  ASSERT_FALSE(CheckSameCut(input, ProgramBackwards(stroke), fx::ZRule(), CheckOptions{}).Same);
+
+  for (int trial = 0; trial < 60; ++trial) {
+    const auto k = std::uniform_int_distribution<std::size_t>(0, stroke.size() - 2)(random);
+    auto changed = stroke;
+    // "G1 X12.345 Y..." -> "G1 X12.346 Y..." (a last digit of 9 becomes 8).
+    auto& digit = changed[k][changed[k].find(' ', 4) - 1];
+    digit = digit == '9' ? '8' : static_cast<char>(digit + 1);
+    const auto result = CheckSameCut(input, Program(changed), fx::ZRule(), CheckOptions{});
+    ASSERT_FALSE(result.Same) << k;
+    ASSERT_FALSE(result.Differences.empty());
+    EXPECT_EQ(result.Differences.front().InputLine, kFirstStrokeLine + k);
+    EXPECT_EQ(result.Differences.front().OutputLine, kFirstStrokeLine + k);
+    EXPECT_FALSE(CheckSameCut(input, ProgramBackwards(changed), fx::ZRule(), reverse).Same) << k;
+  }
 }
 
 }  // namespace
