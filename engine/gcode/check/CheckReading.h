@@ -20,7 +20,7 @@
 // Arc keys stay open until FinishArcs, because their centres are compared
 // on the grid of the input's decimals, known only after the input is read.
 // Nothing is thrown for any content (std::bad_alloc only when memory runs
-// out); memory grows with the number of moves, about 50 bytes each.
+// out); memory grows with the number of moves, 24 bytes each.
 
 #include <cstdint>
 #include <optional>

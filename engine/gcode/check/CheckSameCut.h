@@ -16,7 +16,13 @@
 //      centre (or radius), plane, feed, spindle state and power, servo
 //      value, depth, and the barriers they stand between. With reversal a
 //      move may match its input drawn backwards (ends swapped, G2 and G3
-//      swapped, same centre);
+//      swapped, same centre). A lift out of the cut at one XY is compared
+//      without the height it ends at (above the rule's height it is travel,
+//      and a reordering may end it elsewhere: the lift that opens the next
+//      stroke of a classic file). With reversal a plunge or lift at one XY
+//      is compared without its XY, since a reversed stroke plunges at its
+//      other end, and the points where the tool goes down or comes up, with
+//      their depths, are compared as a multiset of their own;
 //   4. with a rule that uses Z: no tool-up move goes lower than the input's
 //      tool-up moves went (moves that travel in XY against the input's
 //      travel, vertical moves against any tool-up move).
