@@ -6,7 +6,7 @@
 
 #include "gcode/check/CheckCodes.h"
 #include "gcode/check/CheckLine.h"
-#include "gcode/check/CheckLines.h"
+#include "gcode/check/CheckLineEnds.h"
 
 namespace vellicor::gcode::check {
 namespace {

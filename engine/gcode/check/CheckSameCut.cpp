@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Errors.h"
-#include "gcode/check/CheckLines.h"
+#include "gcode/check/CheckLineEnds.h"
 #include "gcode/check/CheckMessages.h"
 #include "gcode/check/CheckReading.h"
 
