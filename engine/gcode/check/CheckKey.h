@@ -1,0 +1,73 @@
+#pragma once
+// A 128-bit key for what the check compares (a cutting move, a line's text):
+// equal things give equal keys on every platform, and two different things
+// the same key only by a chance too small to matter (about 2^-128 per pair).
+// Keys let the check sort and compare millions of moves in little memory.
+
+#include <compare>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "core/ExtendedReal.h"
+
+namespace vellicor::gcode::check {
+
+struct CheckKey {
+  std::uint64_t High = 0, Low = 0;
+  friend auto operator<=>(const CheckKey&, const CheckKey&) = default;
+};
+
+class CheckKeyBuilder {
+ public:
+  // Two lanes that mix each word differently; a collision must fool both.
+  void Add(std::uint64_t v) {
+    high_ = (high_ ^ v) * 0x9E3779B97F4A7C15ULL;
+    high_ ^= high_ >> 32;
+    low_ = Rotate((low_ + v) * 0xC2B2AE3D27D4EB4FULL, 27);
+  }
+  // The ten bytes of the x87 format that hold the value, the same on every
+  // platform whatever the padding around them; `tag` says which value it is.
+  void Add(Extended v, std::uint64_t tag = 0) {
+    if (v == 0.0L) {
+      v = 0.0L;
+    }
+    unsigned char bytes[sizeof(Extended)] = {};
+    std::memcpy(bytes, &v, sizeof v);
+    std::uint64_t mantissa = 0;
+    std::uint64_t exponent = 0;
+    std::memcpy(&mantissa, bytes, 8);
+    std::memcpy(&exponent, bytes + 8, 2);
+    Add(mantissa);
+    Add(exponent | (tag << 16));
+  }
+  void Add(std::string_view text) {
+    Add(static_cast<std::uint64_t>(text.size()));
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t chunk = 0;
+      std::memcpy(&chunk, text.data() + i, 8);
+      Add(chunk);
+    }
+    std::uint64_t rest = 0;
+    if (i < text.size()) {
+      std::memcpy(&rest, text.data() + i, text.size() - i);
+    }
+    Add(rest);
+  }
+  CheckKey Key() const {
+    return {Mix(high_ ^ Rotate(low_, 17)), Mix(low_ + 0x632BE59BD9B4E019ULL)};
+  }
+
+ private:
+  static std::uint64_t Rotate(std::uint64_t v, int n) { return (v << n) | (v >> (64 - n)); }
+  static std::uint64_t Mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  std::uint64_t high_ = 0x243F6A8885A308D3ULL;
+  std::uint64_t low_ = 0x13198A2E03707344ULL;
+};
+
+}  // namespace vellicor::gcode::check

@@ -1,0 +1,213 @@
+#include "gcode/check/CheckLine.h"
+
+#include <cmath>
+
+namespace vellicor::gcode::check {
+namespace {
+
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// 10^n, exact for n <= 27 (5^27 < 2^64); beyond, a fixed chain of products,
+// so every platform rounds the same way.
+Extended PowerOfTen(int n) {
+  Extended result = 1.0L;
+  Extended step = 10.0L;
+  while (n > 0) {
+    if ((n & 1) != 0) {
+      result *= step;
+    }
+    step *= step;
+    n >>= 1;
+  }
+  return result;
+}
+
+struct NumberText {
+  bool Negative = false;
+  std::uint64_t Mantissa = 0;  // the first 19 significant digits
+  int Exponent = 0;            // value = Mantissa * 10^Exponent
+  int Decimals = 0;
+  int IntegerPart = 0;         // for G and M codes; -1 when too large
+  int Fraction = 0;            // the digits after the point, while they fit
+  bool HasPoint = false;
+  bool HasDigit = false;
+};
+
+// Reads a number starting at `pos` (blanks allowed anywhere inside it).
+// Returns false when no number stands there.
+bool ReadNumber(std::string_view text, std::size_t& pos, NumberText& number) {
+  std::size_t i = pos;
+  while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i]))) {
+    ++i;
+  }
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    number.Negative = text[i] == '-';
+    ++i;
+  }
+  int significant = 0;
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (IsBlank(c)) {
+      continue;
+    }
+    if (c == '.') {
+      if (number.HasPoint) {
+        return false;
+      }
+      number.HasPoint = true;
+      continue;
+    }
+    if (!IsDigit(c)) {
+      break;
+    }
+    number.HasDigit = true;
+    const int digit = c - '0';
+    if (number.HasPoint) {
+      ++number.Decimals;
+      if (number.Decimals <= 4) {
+        number.Fraction = number.Fraction * 10 + digit;
+      } else if (digit != 0) {
+        number.Fraction = -1;
+      }
+    } else if (number.IntegerPart >= 0) {
+      number.IntegerPart = number.IntegerPart > 100000 ? -1 : number.IntegerPart * 10 + digit;
+    }
+    if (significant == 0 && digit == 0) {
+      if (number.HasPoint) {
+        --number.Exponent;
+      }
+      continue;
+    }
+    if (significant < 19) {
+      number.Mantissa = number.Mantissa * 10 + static_cast<std::uint64_t>(digit);
+      ++significant;
+      if (number.HasPoint) {
+        --number.Exponent;
+      }
+    } else if (!number.HasPoint) {
+      ++number.Exponent;  // digits beyond the 19th count only by their place
+    }
+  }
+  if (!number.HasDigit) {
+    return false;
+  }
+  pos = i;
+  return true;
+}
+
+Extended ValueOf(const NumberText& number) {
+  auto value = static_cast<Extended>(number.Mantissa);
+  if (number.Exponent > 0) {
+    value *= PowerOfTen(number.Exponent);
+  } else if (number.Exponent < 0) {
+    value /= PowerOfTen(-number.Exponent);
+  }
+  if (value == 0.0L) {
+    return 0.0L;  // "-0" is 0
+  }
+  return number.Negative ? -value : value;
+}
+
+int CodeOf(const NumberText& number) {
+  if (number.Negative || number.IntegerPart < 0 || number.IntegerPart > 100000) {
+    return -1;
+  }
+  int tenth = 0;
+  if (number.Decimals > 0) {
+    if (number.Fraction < 0) {
+      return -1;
+    }
+    int scaled = number.Fraction;
+    for (int d = number.Decimals; d < 4; ++d) {
+      scaled *= 10;
+    }
+    if (scaled % 1000 != 0) {
+      return -1;
+    }
+    tenth = scaled / 1000;
+  }
+  return number.IntegerPart * 10 + tenth;
+}
+
+void Refuse(CheckLine& line, std::string reason) {
+  line.Kind = CheckLineKind::Unreadable;
+  line.Words.clear();
+  line.Reason = std::move(reason);
+}
+
+}  // namespace
+
+void ReadCheckLine(std::string_view text, CheckLine& line) {
+  line.Kind = CheckLineKind::Blank;
+  line.Words.clear();
+  line.HasComment = false;
+  line.Reason.clear();
+
+  std::size_t pos = 0;
+  while (pos < text.size() && IsBlank(static_cast<unsigned char>(text[pos]))) {
+    ++pos;
+  }
+  if (pos < text.size() && text[pos] == '%') {
+    line.Kind = CheckLineKind::Percent;
+    return;
+  }
+  if (pos < text.size() && text[pos] == '$') {
+    line.Kind = CheckLineKind::Dollar;
+    return;
+  }
+  if (pos < text.size() && text[pos] == '/') {
+    ++pos;  // block delete: the line runs as written
+  }
+  while (pos < text.size()) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (IsBlank(c)) {
+      ++pos;
+    } else if (c == '(') {
+      line.HasComment = true;
+      const auto close = text.find(')', pos);
+      pos = close == std::string_view::npos ? text.size() : close + 1;
+    } else if (c == ';') {
+      line.HasComment = true;
+      pos = text.size();
+    } else if (IsLetter(c)) {
+      CheckWord word;
+      word.Letter = static_cast<char>(c >= 'a' ? c - ('a' - 'A') : c);
+      if (word.Letter == 'O') {
+        Refuse(line, "O-words and subroutines are not followed");
+        return;
+      }
+      ++pos;
+      NumberText number;
+      if (!ReadNumber(text, pos, number)) {
+        Refuse(line, std::string("the letter ") + word.Letter + " has no number");
+        return;
+      }
+      word.Value = ValueOf(number);
+      if (!std::isfinite(word.Value)) {
+        Refuse(line, std::string("the number of ") + word.Letter + " is out of range");
+        return;
+      }
+      word.Decimals = number.Decimals;
+      if (word.Letter == 'G' || word.Letter == 'M') {
+        word.Code = CodeOf(number);
+      }
+      line.Words.push_back(word);
+    } else if (c == '#' || c == '[' || c == '=') {
+      Refuse(line, "parameters and expressions are not followed");
+      return;
+    } else if (c == '*') {
+      Refuse(line, "line checksums are not followed");
+      return;
+    } else {
+      Refuse(line, "a character that starts no word");
+      return;
+    }
+  }
+  if (!line.Words.empty() || line.HasComment) {
+    line.Kind = CheckLineKind::Words;
+  }
+}
+
+}  // namespace vellicor::gcode::check

@@ -1,0 +1,561 @@
+#include "gcode/check/CheckReading.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "gcode/check/CheckCodes.h"
+#include "gcode/check/CheckLine.h"
+#include "gcode/check/CheckLineEnds.h"
+
+namespace vellicor::gcode::check {
+namespace {
+
+// Axes in the order the keys hold them: X Y Z, then the rotary and parallel
+// axes some knives and lathes use.
+constexpr std::array<char, 9> kAxisLetters = {'X', 'Y', 'Z', 'A', 'B', 'C', 'U', 'V', 'W'};
+constexpr int kAxes = static_cast<int>(kAxisLetters.size());
+
+struct Coordinate {
+  Extended Value = 0.0L;
+  bool Known = false;
+  bool operator==(const Coordinate&) const = default;
+};
+using Position = std::array<Coordinate, kAxes>;
+
+int AxisIndex(char letter) {
+  for (int i = 0; i < kAxes; ++i) {
+    if (kAxisLetters[static_cast<std::size_t>(i)] == letter) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// Motion kinds as keys hold them.
+enum Kind : std::uint64_t { kRapid = 0, kLine = 1, kClockwise = 2, kCounterClockwise = 3 };
+
+struct Machine {
+  Position At;
+  int Motion = 0;  // G code times ten; -1 after G80
+  int Plane = 170;
+  bool Absolute = true;
+  bool ArcAbsolute = false;
+  int FeedMode = 940;
+  bool RetractToR = false;  // G99
+  Coordinate Feed, Speed, Servo;
+  int Spindle = 50;  // M5
+  Coordinate CycleZ, CycleR, CycleQ, CycleP;
+  std::uint64_t Segment = 0;
+};
+
+class Reader {
+ public:
+  Reader(const ToolRule& rule, const ReadForCheckOptions& options, CheckReading& out)
+      : rule_(rule), options_(options), out_(out) {}
+
+  // Returns false when the program cannot be followed (out_.Refusal is set).
+  bool ReadLine(std::string_view text, std::uint64_t number);
+
+ private:
+  struct LineWords {
+    std::array<const CheckWord*, 26> Last{};  // the last word of each letter
+    bool HasServoCode = false;
+    int SpindleCode = -1;
+    int MotionCode = -1;
+    bool CancelCycle = false;
+    Role Consumer = Role::Motion;  // which code takes the axis words
+    bool ConsumesAxes = false;
+    bool HasAxis = false;
+  };
+
+  bool Refuse(std::uint64_t line, std::string reason) {
+    out_.RefusalLine = line;
+    out_.Refusal = std::move(reason);
+    return false;
+  }
+  bool Down(const Coordinate& z, std::uint64_t kind) const;
+  void AddState(CheckKeyBuilder& key, std::uint64_t kind) const;
+  static void AddPosition(CheckKeyBuilder& key, const Position& at, bool withXY, bool withZ);
+  void Move(const LineWords& words, std::uint64_t line);
+  void Cycle(const LineWords& words, std::uint64_t line);
+  void NoteTravel(const Position& from, const Position& to, std::uint64_t line);
+
+  const ToolRule& rule_;
+  const ReadForCheckOptions& options_;
+  CheckReading& out_;
+  Machine m_;
+  CheckLine line_;
+};
+
+bool Reader::Down(const Coordinate& z, std::uint64_t kind) const {
+  if (rule_.ZDownAtOrBelow && (!z.Known || z.Value > *rule_.ZDownAtOrBelow)) {
+    return false;
+  }
+  if (rule_.SpindleOnOff && (m_.Spindle == 50 || !m_.Speed.Known || !(m_.Speed.Value > 0.0L))) {
+    return false;
+  }
+  if (rule_.PowerOffValue && (!m_.Speed.Known || !(m_.Speed.Value > *rule_.PowerOffValue))) {
+    return false;
+  }
+  if (rule_.ServoDownValue && (!m_.Servo.Known || m_.Servo.Value != *rule_.ServoDownValue)) {
+    return false;
+  }
+  if (rule_.RapidIsTravel && kind == kRapid) {
+    return false;
+  }
+  return true;
+}
+
+void AddCoordinate(CheckKeyBuilder& key, const Coordinate& c, std::uint64_t tag = 0) {
+  if (c.Known) {
+    key.Add(c.Value, tag + 1);
+  } else {
+    key.Add(tag << 16);
+  }
+}
+
+// Everything but geometry that makes a cut what it is.
+void Reader::AddState(CheckKeyBuilder& key, std::uint64_t kind) const {
+  key.Add(m_.Segment);
+  key.Add(kind);
+  if (kind != kRapid) {
+    key.Add(static_cast<std::uint64_t>(m_.FeedMode));
+    AddCoordinate(key, m_.Feed, 1);
+  }
+  key.Add(static_cast<std::uint64_t>(m_.Spindle));
+  AddCoordinate(key, m_.Speed, 2);
+  AddCoordinate(key, m_.Servo, 3);
+}
+
+// Unknown axes (most files never set A B C U V W) count only as absent, so a
+// move costs a few words of key.
+void Reader::AddPosition(CheckKeyBuilder& key, const Position& at, bool withXY, bool withZ) {
+  std::uint64_t known = 0;
+  for (int i = 0; i < kAxes; ++i) {
+    const auto& c = at[static_cast<std::size_t>(i)];
+    if (!c.Known || (i < 2 && !withXY) || (i == 2 && !withZ)) {
+      continue;
+    }
+    known |= std::uint64_t{1} << i;
+    key.Add(c.Value, static_cast<std::uint64_t>(i + 1));
+  }
+  key.Add(known | (std::uint64_t{withXY} << 16) | (std::uint64_t{withZ} << 17));
+}
+
+void Reader::NoteTravel(const Position& from, const Position& to, std::uint64_t line) {
+  if (!rule_.ZDownAtOrBelow || !from[2].Known || !to[2].Known) {
+    return;
+  }
+  const Extended low = std::min(from[2].Value, to[2].Value);
+  const bool inXY = !(from[0] == to[0]) || !(from[1] == to[1]) || !from[0].Known ||
+                    !from[1].Known;
+  auto lower = [&](std::optional<Extended>& lowest) {
+    if (!lowest || low < *lowest) {
+      lowest = low;
+    }
+  };
+  lower(out_.Lowest.Any);
+  if (inXY) {
+    lower(out_.Lowest.Travel);
+  }
+  if (options_.Limits != nullptr && out_.TooLowLine == 0) {
+    const auto& limit = inXY ? options_.Limits->Travel : options_.Limits->Any;
+    if (limit && low < *limit) {
+      out_.TooLowLine = line;
+      out_.TooLowZ = low;
+    }
+  }
+}
+
+void Reader::Move(const LineWords& words, std::uint64_t line) {
+  const int motion = m_.Motion;
+  const std::uint64_t kind = static_cast<std::uint64_t>(motion / 10);
+  const Position from = m_.At;
+  Position& to = m_.At;  // moved in place: one copy of the position per move
+  for (int i = 0; i < kAxes; ++i) {
+    const CheckWord* word = words.Last[static_cast<std::size_t>(kAxisLetters[i] - 'A')];
+    if (word == nullptr) {
+      continue;
+    }
+    auto& c = to[static_cast<std::size_t>(i)];
+    if (m_.Absolute) {
+      c = {word->Value, true};
+    } else if (c.Known) {
+      c.Value += word->Value;
+    }
+  }
+
+  const bool downAtStart = Down(from[2], kind);
+  const bool downAtEnd = Down(to[2], kind);
+  if (!downAtStart && !downAtEnd) {
+    NoteTravel(from, to, line);
+    return;
+  }
+  ++out_.CuttingMoves;
+
+  const bool arc = kind == kClockwise || kind == kCounterClockwise;
+  const bool vertical =
+      !arc && from[0].Known && from[1].Known && from[0] == to[0] && from[1] == to[1];
+  // A lift out of the cut: where it goes above the rule's height is travel,
+  // and a reordering may end it at another height (the lift that opens the
+  // next stroke in a classic file).
+  const bool exit = vertical && downAtStart && !downAtEnd;
+  const bool entry = vertical && !downAtStart && downAtEnd;
+  // A plunge or a lift that a reversed stroke makes at its other end: keyed
+  // without its XY, plus a touch point (XY and depth) that both ends must
+  // still match.
+  const bool touch = options_.Reversal && (entry || exit);
+
+  // The key as drawn, and (with reversal) as drawn from the other end.
+  const bool both = options_.Reversal;
+  CheckKeyBuilder forward, backward;
+  AddState(forward, kind);
+  AddPosition(forward, from, !touch, true);
+  AddPosition(forward, to, !touch, !exit);
+  if (both) {
+    AddState(backward, kind == kClockwise ? kCounterClockwise
+                       : kind == kCounterClockwise ? kClockwise : kind);
+    AddPosition(backward, to, !touch, !exit);
+    AddPosition(backward, from, !touch, true);
+  }
+
+  if (touch) {
+    CheckKeyBuilder point;
+    point.Add(std::uint64_t{0x70});
+    point.Add(m_.Segment);
+    AddCoordinate(point, from[0], 1);
+    AddCoordinate(point, from[1], 2);
+    AddCoordinate(point, exit ? from[2] : to[2], 3);
+    const auto key = point.Key();
+    out_.Cuts.push_back({key, line, true});
+  }
+
+  const CheckWord* radius = words.Last['R' - 'A'];
+  if (arc) {
+    // The plane, the number of turns, and the radius; a centre is added by
+    // FinishArcs.
+    const CheckWord* turns = words.Last['P' - 'A'];
+    for (auto* key : {&forward, &backward}) {
+      key->Add(static_cast<std::uint64_t>(m_.Plane));
+      key->Add(turns != nullptr ? turns->Value : 1.0L, 1);
+      if (radius != nullptr) {
+        key->Add(radius->Value, 2);
+      }
+    }
+    if (radius == nullptr) {
+      static constexpr int kPlaneAxes[3][2] = {{0, 1}, {2, 0}, {1, 2}};
+      static constexpr char kPlaneOffsets[3][2] = {{'I', 'J'}, {'K', 'I'}, {'J', 'K'}};
+      const int plane = (m_.Plane - 170) / 10;
+      PendingArc pending;
+      pending.Move = out_.Cuts.size();
+      pending.Reversal = both;
+      pending.Backward = backward.Key();
+      for (int k = 0; k < 2; ++k) {
+        const CheckWord* offset =
+            words.Last[static_cast<std::size_t>(kPlaneOffsets[plane][k] - 'A')];
+        const auto& start = from[static_cast<std::size_t>(kPlaneAxes[plane][k])];
+        if (m_.ArcAbsolute) {
+          pending.Known[k] = offset != nullptr || start.Known;
+          pending.Centre[k] = offset != nullptr ? offset->Value : start.Value;
+        } else {
+          pending.Known[k] = start.Known;
+          pending.Centre[k] = start.Value + (offset != nullptr ? offset->Value : 0.0L);
+        }
+      }
+      out_.Arcs.push_back(pending);
+    }
+  }
+  const bool pending = arc && radius == nullptr;
+  const auto key = both && !pending ? std::min(forward.Key(), backward.Key()) : forward.Key();
+  out_.Cuts.push_back({key, line, entry || exit});
+}
+
+// A canned cycle drills (bores, taps) at the given XY, whatever the rule:
+// the hole is its position, depth, retract plane and parameters.
+void Reader::Cycle(const LineWords& words, std::uint64_t line) {
+  auto take = [&](char letter, Coordinate& into) {
+    if (const CheckWord* word = words.Last[static_cast<std::size_t>(letter - 'A')]) {
+      into = {word->Value, true};
+    }
+  };
+  take('Z', m_.CycleZ);
+  take('R', m_.CycleR);
+  take('Q', m_.CycleQ);
+  take('P', m_.CycleP);
+  for (int i : {0, 1}) {
+    const CheckWord* word = words.Last[static_cast<std::size_t>(kAxisLetters[i] - 'A')];
+    auto& c = m_.At[static_cast<std::size_t>(i)];
+    if (word != nullptr) {
+      c = m_.Absolute ? Coordinate{word->Value, true}
+                      : Coordinate{c.Value + word->Value, c.Known};
+    }
+  }
+  ++out_.CuttingMoves;
+  CheckKeyBuilder key;
+  AddState(key, static_cast<std::uint64_t>(m_.Motion));
+  key.Add(static_cast<std::uint64_t>(m_.RetractToR));
+  key.Add(static_cast<std::uint64_t>(m_.Absolute));
+  std::uint64_t tag = 0;
+  for (const auto* c : {&m_.At[0], &m_.At[1], &m_.CycleZ, &m_.CycleR, &m_.CycleQ, &m_.CycleP}) {
+    AddCoordinate(key, *c, ++tag);
+  }
+  out_.Cuts.push_back({key.Key(), line});
+  if (m_.RetractToR) {
+    m_.At[2] = m_.Absolute ? m_.CycleR : Coordinate{};
+  }
+}
+
+bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
+  ReadCheckLine(text, line_);
+  bool barrier = false;
+  bool pure = !line_.HasComment;
+  bool restores = !line_.HasComment;
+  switch (line_.Kind) {
+    case CheckLineKind::Blank:
+      return true;
+    case CheckLineKind::Unreadable:
+      return Refuse(number, line_.Reason);
+    case CheckLineKind::Percent:
+    case CheckLineKind::Dollar: {
+      CheckKeyBuilder key;
+      key.Add(text);
+      out_.Kept.push_back({key.Key(), number, false});
+      out_.Barriers.push_back({key.Key(), number, false});
+      ++m_.Segment;
+      if (line_.Kind == CheckLineKind::Dollar) {
+        m_.At = Position{};  // "$H" homes; the check does not tell the settings apart
+      }
+      return true;
+    }
+    case CheckLineKind::Words:
+      break;
+  }
+
+  // Step 1: what the words are.
+  LineWords words;
+  Role frame = Role::Motion;  // the code that changes the frame, if any
+  for (const auto& word : line_.Words) {
+    words.Last[static_cast<std::size_t>(word.Letter - 'A')] = &word;
+    if (AxisIndex(word.Letter) >= 0 || word.Letter == 'I' || word.Letter == 'J' ||
+        word.Letter == 'K') {
+      out_.Decimals = std::max(out_.Decimals, std::min(word.Decimals, 15));
+    }
+    switch (word.Letter) {
+      case 'G': {
+        const Role role = RoleOfG(word.Code);
+        barrier = barrier || IsBarrier(role);
+        if (role != Role::Motion) {
+          pure = false;
+        }
+        if (role != Role::Motion && role != Role::Plane && role != Role::ArcDistance) {
+          restores = false;
+        }
+        switch (role) {
+          case Role::Motion:
+            words.MotionCode = word.Code;
+            if (word.Code > 30) {
+              pure = false;
+              restores = false;
+            }
+            break;
+          case Role::CancelCycle:
+            words.CancelCycle = true;
+            break;
+          case Role::Plane:
+            m_.Plane = word.Code;
+            break;
+          case Role::ArcDistance:
+            m_.ArcAbsolute = word.Code == 901;
+            break;
+          case Role::FeedMode:
+            m_.FeedMode = word.Code;
+            break;
+          case Role::RetractMode:
+            m_.RetractToR = word.Code == 990;
+            break;
+          case Role::Distance:
+            m_.Absolute = word.Code == 900;
+            break;
+          case Role::SetPosition:
+          case Role::Home:
+          case Role::Machine:
+          case Role::Offset:
+            words.ConsumesAxes = true;
+            words.Consumer = role;
+            break;
+          case Role::Frame:
+            frame = role;
+            break;
+          default:
+            break;
+        }
+        break;
+      }
+      case 'M': {
+        const Role role = RoleOfM(word.Code);
+        barrier = barrier || IsBarrier(role);
+        pure = false;
+        if (role != Role::Spindle && role != Role::Servo) {
+          restores = false;
+        }
+        if (role == Role::Spindle) {
+          words.SpindleCode = word.Code;
+        } else if (role == Role::Servo) {
+          words.HasServoCode = true;
+        }
+        break;
+      }
+      case 'T':
+        barrier = true;
+        pure = false;
+        restores = false;
+        break;
+      case 'E':
+        if (word.Value != 0.0L) {
+          pure = false;
+          restores = false;
+        }
+        break;
+      case 'X': case 'Y': case 'Z': case 'I': case 'J': case 'K': case 'R':
+      case 'F': case 'S': case 'N': case 'P':
+        break;
+      default:
+        if (AxisIndex(word.Letter) < 0) {
+          pure = false;
+          restores = false;
+        } else {
+          pure = false;  // rotary and parallel axes: kept as text too
+        }
+        break;
+    }
+  }
+  for (int i = 0; i < kAxes; ++i) {
+    words.HasAxis = words.HasAxis || words.Last[static_cast<std::size_t>(kAxisLetters[i] - 'A')];
+  }
+
+  // Step 2: the line's text, where the check keeps it.
+  if (!pure) {
+    CheckKeyBuilder key;
+    key.Add(text);
+    out_.Kept.push_back({key.Key(), number, restores});
+    if (barrier) {
+      out_.Barriers.push_back({key.Key(), number, false});
+      ++m_.Segment;
+    }
+  }
+
+  // Step 3: state, in the order a controller applies it: feed, speed,
+  // spindle, then the frame, then motion.
+  if (const CheckWord* feed = words.Last['F' - 'A']) {
+    m_.Feed = {feed->Value, true};
+  }
+  if (const CheckWord* speed = words.Last['S' - 'A']) {
+    if (words.HasServoCode) {
+      m_.Servo = {speed->Value, true};
+    } else {
+      m_.Speed = {speed->Value, true};
+      if (words.SpindleCode == 30 || words.SpindleCode == 40) {
+        m_.Servo = {speed->Value, true};  // an M3 S.. that moves a pen servo
+      }
+    }
+  }
+  if (words.SpindleCode >= 0) {
+    m_.Spindle = words.SpindleCode;
+  }
+  if (frame == Role::Frame) {
+    m_.At = Position{};
+  }
+  if (words.ConsumesAxes) {
+    for (int i = 0; i < kAxes; ++i) {
+      const CheckWord* word = words.Last[static_cast<std::size_t>(kAxisLetters[i] - 'A')];
+      auto& c = m_.At[static_cast<std::size_t>(i)];
+      if (words.Consumer == Role::Home) {
+        c = {};
+      } else if (word != nullptr && words.Consumer == Role::SetPosition) {
+        c = {word->Value, true};
+      } else if (word != nullptr && words.Consumer == Role::Machine) {
+        c = {};
+      }
+    }
+    return true;
+  }
+  if (words.CancelCycle) {
+    m_.Motion = -1;
+    m_.CycleZ = m_.CycleR = m_.CycleQ = m_.CycleP = {};
+  }
+  if (words.MotionCode >= 0) {
+    m_.Motion = words.MotionCode;
+  }
+
+  // Step 4: the motion.
+  const bool arcWithoutAxes = (m_.Motion == 20 || m_.Motion == 30) &&
+                              (words.Last['I' - 'A'] || words.Last['J' - 'A'] ||
+                               words.Last['K' - 'A']);
+  if (!words.HasAxis && !arcWithoutAxes) {
+    return true;
+  }
+  if (m_.Motion < 0) {
+    return Refuse(number, "axis words while no motion mode is in force");
+  }
+  if (m_.Motion > 30) {
+    Cycle(words, number);
+  } else {
+    Move(words, number);
+  }
+  return true;
+}
+
+}  // namespace
+
+CheckReading ReadForCheck(std::string_view text, const ToolRule& rule,
+                          const ReadForCheckOptions& options) {
+  CheckReading out;
+  // Room for a move per line (most lines of a big program are moves; a move
+  // takes at least three bytes): growing the vector would copy it again and
+  // again.
+  const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                                 std::count(text.begin(), text.end(), '\r'));
+  out.Cuts.reserve(std::min(lineEnds, text.size() / 3) + 1);
+  Reader reader(rule, options, out);
+  out.Lines = ForEachCheckLine(text, [&](std::string_view line, std::uint64_t number) {
+    return reader.ReadLine(line, number);
+  });
+  return out;
+}
+
+void FinishArcs(CheckReading& reading, int decimals) {
+  decimals = std::clamp(decimals, 0, 15);
+  Extended scale = 1.0L;
+  for (int i = 0; i < decimals; ++i) {
+    scale *= 10.0L;
+  }
+  auto withCentre = [&](const CheckKey& partial, const PendingArc& arc) {
+    CheckKeyBuilder key;
+    key.Add(partial.High);
+    key.Add(partial.Low);
+    for (int k = 0; k < 2; ++k) {
+      const Extended scaled = arc.Centre[k] * scale;
+      if (!arc.Known[k]) {
+        key.Add(std::uint64_t{0xC0});
+      } else if (std::fabs(scaled) < 9.0e18L) {
+        key.Add(static_cast<std::uint64_t>(std::llroundl(scaled)));
+        key.Add(std::uint64_t{0xC1});
+      } else {
+        key.Add(arc.Centre[k], 0xC2);  // beyond the grid: as read
+      }
+    }
+    return key.Key();
+  };
+  for (const auto& arc : reading.Arcs) {
+    auto& move = reading.Cuts[arc.Move];
+    move.Key = withCentre(move.Key, arc);
+    if (arc.Reversal) {
+      move.Key = std::min(move.Key, withCentre(arc.Backward, arc));
+    }
+  }
+  reading.Arcs.clear();
+  reading.Arcs.shrink_to_fit();
+}
+
+}  // namespace vellicor::gcode::check

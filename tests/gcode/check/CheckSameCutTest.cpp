@@ -1,0 +1,166 @@
+// The check must catch every way a reordering can change the cut, and must
+// not cry wolf over the ways a correct one changes the file: each row is an
+// input in a real generator's style and an output written by hand.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CheckFixtures.h"
+#include "gcode/check/CheckSameCut.h"
+
+namespace vellicor::gcode::check {
+namespace {
+
+namespace fx = fixtures;
+
+// The output with each (from, to) replaced once, in order; a fixture whose
+// edit does not apply is a broken row, not a passing one.
+std::string Edited(std::string_view base,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> edits) {
+  std::string text(base);
+  for (const auto& [from, to] : edits) {
+    const auto at = text.find(from);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "edit does not apply: " << from;
+      continue;
+    }
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::string WithCrlf(std::string_view text) {
+  std::string out = "\xEF\xBB\xBF";
+  for (const char c : text) {
+    out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  return out;
+}
+
+struct Row {
+  const char* Name;
+  std::string_view Input;
+  ToolRule Rule;
+  bool Reversal;
+  std::string Output;
+  // Expected: same, or the first difference's lines and a part of its text.
+  bool Same;
+  std::uint64_t InputLine = 0;
+  std::uint64_t OutputLine = 0;
+  const char* Says = "";
+};
+
+std::vector<Row> Rows() {
+  return {
+      // Correct outputs.
+      {"ServoPenUnchanged", fx::kServoPen, fx::ServoRule(), false, std::string(fx::kServoPen),
+       true},
+      {"ServoPenMovedWithTravelRewrittenAndG1Restored", fx::kServoPen, fx::ServoRule(), false,
+       std::string(fx::kServoPenMoved), true},
+      {"ServoPenReversedWhereAllowed", fx::kServoPen, fx::ServoRule(), true,
+       std::string(fx::kServoPenReversed), true},
+      {"LaserMovedWithFeedRestored", fx::kOnOffLaser, fx::OnOffRule(), false,
+       std::string(fx::kOnOffLaserMoved), true},
+      {"LaserMovedWithCrlfAndByteOrderMark", fx::kOnOffLaser, fx::OnOffRule(), false,
+       WithCrlf(fx::kOnOffLaserMoved), true},
+      {"PowerLaserMoved", fx::kPowerLaser, fx::PowerRule(), false,
+       std::string(fx::kPowerLaserMoved), true},
+      {"RouterMovedWithSpindleRestated", fx::kRouter, fx::ZRule(), false,
+       std::string(fx::kRouterMoved), true},
+      {"ZPenReversedWithArcOffsetsWrittenAnew", fx::kZPen, fx::ZRule(), true,
+       std::string(fx::kZPenReversed), true},
+      {"DrillHolesReorderedWithinTheirTool", fx::kDrill, fx::ZRule(), false,
+       std::string(fx::kDrillMoved), true},
+      {"RadiusArcsReversed", fx::kRadiusArcs, fx::ZRule(), true,
+       std::string(fx::kRadiusArcsReversed), true},
+      {"CannedCycleHolesReordered", fx::kCycleDrill, fx::ZRule(), false,
+       std::string(fx::kCycleDrillMoved), true},
+
+      // Wrong outputs.
+      {"CutLineDropped", fx::kOnOffLaser, fx::OnOffRule(), false,
+       Edited(fx::kOnOffLaserMoved, {{"G1 X20.000 Y20.000\n", ""}}), false, 7, 0,
+       "input line 7 \"G1 X20.000 Y20.000\" is missing"},
+      {"CoordinateChangedByOneThousandth", fx::kOnOffLaser, fx::OnOffRule(), false,
+       Edited(fx::kOnOffLaserMoved, {{"G1 X20.000 Y10.000 F1000", "G1 X20.001 Y10.000 F1000"}}),
+       false, 6, 6, "cutting move changed"},
+      {"FeedNotRestoredForAMovedStroke", fx::kOnOffLaser, fx::OnOffRule(), false,
+       Edited(fx::kOnOffLaserMoved, {{"F1200\n", ""}}), false, 17, 12, "cutting move changed"},
+      {"FeedValueChanged", fx::kRouter, fx::ZRule(), false,
+       Edited(fx::kRouterMoved, {{"X70 Y60 F800", "X70 Y60 F850"}}), false, 11, 16,
+       "cutting move changed"},
+      {"StrokeMovedAcrossAToolChange", fx::kDrill, fx::ZRule(), false,
+       Edited(fx::kDrillMoved, {{"G0 X12 Y12\nG1 Z-2 F100\nG0 Z2\n", ""},
+                                {"T2 M6\n", "T2 M6\nG0 X12 Y12\nG1 Z-2 F100\nG0 Z2\n"}}),
+       false, 15, 16, "cutting move changed"},
+      {"ReversedArcWithG2AndG3NotSwapped", fx::kZPen, fx::ZRule(), true,
+       Edited(fx::kZPenReversed, {{"G3 X0.100", "G2 X0.100"}}), false, 6, 7,
+       "cutting move changed"},
+      {"ReversedArcCentreOffByOneThousandth", fx::kZPen, fx::ZRule(), true,
+       Edited(fx::kZPenReversed, {{"I-0.100", "I-0.101"}}), false, 6, 7,
+       "cutting move changed"},
+      {"ReversedWhereReversalWasOff", fx::kServoPen, fx::ServoRule(), false,
+       std::string(fx::kServoPenReversed), false, 11, 11, "cutting move changed"},
+      {"MovedStrokeFirstMoveRunsAsG0", fx::kServoPen, fx::ServoRule(), false,
+       Edited(fx::kServoPenMoved, {{"G1\n", ""}, {"G1\n", ""}}), false, 11, 11,
+       "cutting move changed"},
+      {"TravelBelowTheSafeHeight", fx::kRouter, fx::ZRule(), false,
+       Edited(fx::kRouterMoved, {{"G0 X22 Y40\n", "G0 Z1\nG0 X22 Y40\nG0 Z5\n"}}), false, 0, 9,
+       "goes down to Z1"},
+      {"CommentDropped", fx::kOnOffLaser, fx::OnOffRule(), false,
+       Edited(fx::kOnOffLaserMoved, {{"(cut 2)\n", ""}}), false, 9, 0,
+       "input line 9 \"(cut 2)\" is missing"},
+      {"UnknownLineAdded", fx::kOnOffLaser, fx::OnOffRule(), false,
+       Edited(fx::kOnOffLaserMoved, {{"M5\n(cut 3)\n", "M5\nM42 P5 S1\n(cut 3)\n"}}), false, 0, 9,
+       "barrier output line 9 \"M42 P5 S1\" was added"},
+      {"CoolantLineAddedRestoresNoState", fx::kOnOffLaser, fx::OnOffRule(), false,
+       Edited(fx::kOnOffLaserMoved, {{"M5\n(cut 3)\n", "M5\nM8\n(cut 3)\n"}}), false, 0, 9,
+       "output line 9 \"M8\" was added"},
+      {"PowerLineOfAMovedStrokeDropped", fx::kPowerLaser, fx::PowerRule(), false,
+       Edited(fx::kPowerLaserMoved, {{"G0 X2 Y6\nS90\n", "G0 X2 Y6\n"}}), false, 15, 0,
+       "input line 15 \"G1 X3 Y6\" is missing"},
+      {"ReversedArcRadiusSignFlipped", fx::kRadiusArcs, fx::ZRule(), true,
+       Edited(fx::kRadiusArcsReversed, {{"R-5", "R5"}}), false, 6, 5, "cutting move changed"},
+      {"CannedCycleHoleDropped", fx::kCycleDrill, fx::ZRule(), false,
+       Edited(fx::kCycleDrillMoved, {{"X12 Y12\n", ""}}), false, 7, 0,
+       "cutting move at input line 7 \"X12 Y12\" is missing"},
+      {"CannedCycleDepthChanged", fx::kCycleDrill, fx::ZRule(), false,
+       Edited(fx::kCycleDrillMoved, {{"Z-2 F100", "Z-2.1 F100"}}), false, 5, 0,
+       "input line 5 \"G81 R1 Z-2 F100 X10 Y10\" is missing"},
+      {"ToolChangeLineDropped", fx::kDrill, fx::ZRule(), false,
+       Edited(fx::kDrillMoved, {{"T2 M6\n", ""}}), false, 17, 0,
+       "barrier input line 17 \"T2 M6\" is missing"},
+  };
+}
+
+class CheckSameCutTest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(CheckSameCutTest, JudgesTheOutput) {
+  const Row& row = GetParam();
+  CheckOptions options;
+  options.ReversalAllowed = row.Reversal;
+  const auto result = CheckSameCut(row.Input, row.Output, row.Rule, options);
+  if (row.Same) {
+    EXPECT_TRUE(result.Same);
+    EXPECT_TRUE(result.Differences.empty());
+    for (const auto& d : result.Differences) {
+      ADD_FAILURE() << d.InputLine << "/" << d.OutputLine << ": " << d.Description;
+    }
+    EXPECT_GT(result.CuttingMovesCompared, 0u);
+    return;
+  }
+  EXPECT_FALSE(result.Same);
+  ASSERT_FALSE(result.Differences.empty());
+  const auto& first = result.Differences.front();
+  EXPECT_EQ(first.InputLine, row.InputLine) << first.Description;
+  EXPECT_EQ(first.OutputLine, row.OutputLine) << first.Description;
+  EXPECT_NE(first.Description.find(row.Says), std::string::npos) << first.Description;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, CheckSameCutTest, ::testing::ValuesIn(Rows()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace vellicor::gcode::check
