@@ -1,6 +1,6 @@
 #include "gcode/read/Lines.h"
 
-#include <cstring>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -16,8 +16,11 @@ LineTable ScanLines(std::string_view text) {
     table.Bom = true;
     p += 3;
   }
-  // A first guess of the line count keeps the vector from growing many times.
-  table.Lines.reserve(text.size() / 24 + 1);
+  // Room for exactly the lines there are (counting is far cheaper than the
+  // copies of a growing vector, and keeps its capacity from doubling past need).
+  std::size_t ends = static_cast<std::size_t>(std::count(p, end, '\n'));
+  if (ends == 0) ends = static_cast<std::size_t>(std::count(p, end, '\r'));
+  table.Lines.reserve(ends + 1);
   constexpr std::uint64_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
   while (p < end) {
     const char* q = p;

@@ -106,6 +106,11 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
     OffToolChange = true;
   }
   if (meaning.Barrier == BarrierKind::CannedCycle) ++CannedCycles;
+  if (words.Form == LineForm::Words) {
+    const bool movedXY = meaning.Has(LineMeaning::kMovesXY);
+    if (movedXY && !LastMovedXY) ++XYRuns;
+    LastMovedXY = movedXY;
+  }
   if (!meaning.Has(LineMeaning::kMoves)) return;
   const MachineState& after = meaning.After;
   if (after.HasZ()) {

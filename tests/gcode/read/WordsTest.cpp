@@ -45,7 +45,9 @@ TEST_P(WordsTable, ReadsTheLineAsAControllerDoes) {
   const WordsCase& c = GetParam();
   const Words w = ParseWords(c.Line);
   EXPECT_EQ(Describe(w), c.Words);
-  if (w.Problem == nullptr) EXPECT_EQ(w.Form, c.Form);
+  if (w.Problem == nullptr) {
+    EXPECT_EQ(w.Form, c.Form);
+  }
 }
 
 using F = LineForm;
