@@ -1,6 +1,7 @@
 #include "gcode/read/Lines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -23,8 +24,13 @@ LineTable ScanLines(std::string_view text) {
   table.Lines.reserve(ends + 1);
   constexpr std::uint64_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
   while (p < end) {
-    const char* q = p;
-    while (q < end && *q != '\n' && *q != '\r') ++q;
+    // memchr for the LF, then for a CR before it: both run far faster than a
+    // loop over the bytes, and a CR-only file costs one more search per line.
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    const char* q = lf != nullptr ? static_cast<const char*>(lf) : end;
+    if (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(q - p))) {
+      q = static_cast<const char*>(cr);
+    }
     if (static_cast<std::uint64_t>(q - p) > kMaxLength) {
       throw std::length_error("a line of more than 4 GiB");
     }

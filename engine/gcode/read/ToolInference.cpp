@@ -71,8 +71,8 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
     m3 = m3 || words.M[k] == 30 || words.M[k] == 40;
     m5 = m5 || words.M[k] == 50;
   }
-  const std::string_view comment = CommentOf(text);
   auto named = [&](std::optional<Extended>& down, std::optional<Extended>& up, Extended value) {
+    const std::string_view comment = CommentOf(text);
     if (CommentSays(comment, "down") || CommentSays(previousComment, "down")) {
       if (!down) down = value;
     } else if (CommentSays(comment, "up") || CommentSays(previousComment, "up")) {
