@@ -1,0 +1,59 @@
+#include "gcode/read/Lines.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace vellicor::gcode {
+
+LineTable ScanLines(std::string_view text) {
+  LineTable table;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  if (text.size() >= 3 && static_cast<unsigned char>(p[0]) == 0xEF &&
+      static_cast<unsigned char>(p[1]) == 0xBB && static_cast<unsigned char>(p[2]) == 0xBF) {
+    table.Bom = true;
+    p += 3;
+  }
+  // Room for exactly the lines there are (counting is far cheaper than the
+  // copies of a growing vector, and keeps its capacity from doubling past need).
+  std::size_t ends = static_cast<std::size_t>(std::count(p, end, '\n'));
+  if (ends == 0) ends = static_cast<std::size_t>(std::count(p, end, '\r'));
+  table.Lines.reserve(ends + 1);
+  constexpr std::uint64_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
+  while (p < end) {
+    // memchr for the LF, then for a CR before it: both run far faster than a
+    // loop over the bytes, and a CR-only file costs one more search per line.
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    const char* q = lf != nullptr ? static_cast<const char*>(lf) : end;
+    if (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(q - p))) {
+      q = static_cast<const char*>(cr);
+    }
+    if (static_cast<std::uint64_t>(q - p) > kMaxLength) {
+      throw std::length_error("a line of more than 4 GiB");
+    }
+    if (table.Lines.size() >= kMaxLength) throw std::length_error("more than 2^32 - 1 lines");
+    SourceLine line;
+    line.Offset = static_cast<std::uint64_t>(p - begin);
+    line.Length = static_cast<std::uint32_t>(q - p);
+    if (q == end) {
+      line.End = LineEnd::None;
+      p = q;
+    } else if (*q == '\n') {
+      line.End = LineEnd::Lf;
+      p = q + 1;
+    } else if (q + 1 < end && q[1] == '\n') {
+      line.End = LineEnd::CrLf;
+      p = q + 2;
+    } else {
+      line.End = LineEnd::Cr;
+      p = q + 1;
+    }
+    table.Lines.push_back(line);
+  }
+  return table;
+}
+
+}  // namespace vellicor::gcode

@@ -1,0 +1,142 @@
+#pragma once
+// What the read stage makes of a G-code file: its lines with their roles,
+// the machine kind and tool rule, the strokes, the groups between barriers,
+// or the refusal of the whole file.
+//
+// A Reading refers into the text it was read from by offsets; it holds no
+// copy of it. Every line of the text is in Lines, in order, and every stroke
+// is a run of whole lines:
+//   [FirstLine, OwnLine)  its lead: comments, blanks, settings and lines that
+//                         change nothing, before it (role Lead), and the
+//                         travel that reached it in the input: tool-up XY
+//                         moves and the tool-up Z moves between them (role
+//                         Travel: dropped, written anew);
+//   [OwnLine, LastLine]   its own lines (role Stroke), copied byte for byte.
+// Strokes of a group are consecutive in Strokes and in the text. A group is
+// [FirstLine, LastLine]: its head (role Kept, stays in place), its strokes,
+// and its tail (role Kept) ending with its barrier line (role Barrier), if
+// any. Groups are consecutive and cover every line.
+//
+// The writer moves strokes only within a group. To write stroke s after any
+// other stroke of its group it writes the non-travel lines of its lead, one
+// travel to s.Start (up to the higher of the current Z and s.ApproachZ first,
+// then down to s.ApproachZ), the settings of s.Expected that differ from the
+// machine's state then, and lines [OwnLine, LastLine]. After the group's last
+// stroke it restores Group::EndModal (and Z up to Group::EndZ when lower)
+// before the tail. A stroke with Kept set is alone in its group.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ExtendedReal.h"
+#include "gcode/ToolRule.h"
+#include "gcode/read/Barrier.h"
+#include "gcode/read/Lines.h"
+#include "gcode/read/MachineState.h"
+
+namespace vellicor::gcode {
+
+struct XY {
+  Extended X = 0.0L, Y = 0.0L;
+  bool operator==(const XY&) const = default;
+};
+
+// Why a stroke must stay where it is.
+enum class KeptReason : std::uint8_t {
+  Movable,
+  UnknownStart,    // where it starts is not known (no XY before it)
+  UnknownState,    // it relies on a feed or power the file has not set yet
+  ToolStillDown,   // it ends with the tool down: the lines after it continue it
+  SpindleChange,   // it starts or stops a spindle that is not the tool rule's switch
+  CompensationOn,  // cutter compensation is in force
+  PositionAfter,   // a line after it moves relative to where it ends (one axis only)
+};
+
+std::string_view KeptReasonText(KeptReason reason);
+
+struct Stroke {
+  std::uint32_t FirstLine = 0;  // its lead's first line
+  std::uint32_t OwnLine = 0;    // its first own line: Expected holds just before it
+  std::uint32_t LastLine = 0;   // its last own line, inclusive
+  XY Start;  // where the tool goes down: the XY at OwnLine
+  XY End;    // where it comes up: the XY after LastLine
+  // The Z at OwnLine, where the travel before it left the tool: the plunge
+  // starts from there. Meaningless (0) when the file has no Z yet.
+  Extended ApproachZ = 0.0L;
+  Extended EndZ = 0.0L;     // the Z after LastLine
+  Extended LowestZ = 0.0L;  // the lowest Z it cuts at (ApproachZ when it has no Z move)
+  bool HasZ = false;        // ApproachZ, EndZ and LowestZ are known
+  bool Reversible = false;  // its cutting moves can be written from End to Start
+  KeptReason Kept = KeptReason::Movable;
+  Modes Expected;  // the modal state just before OwnLine in the input
+};
+
+struct BarrierLine {
+  std::uint32_t Line = 0;  // index into Lines
+  BarrierKind Kind = BarrierKind::None;
+};
+
+struct Group {
+  std::uint32_t FirstLine = 0, LastLine = 0;  // inclusive
+  std::uint32_t FirstStroke = 0, StrokeCount = 0;
+  // The barrier line that ends it; nullopt at the end of the file and where
+  // a kept stroke splits a run of strokes (Barrier.Kind is then KeptStroke,
+  // Barrier.Line the kept stroke's OwnLine).
+  std::optional<BarrierLine> Barrier;
+  // Where the machine is just before the first stroke's lead; nullopt when
+  // not known (start of the file, after homing).
+  std::optional<XY> Start;
+  // Where the tail sends the machine (its first XY move, when it names both
+  // X and Y), nullopt when the tail does not move in XY.
+  std::optional<XY> Exit;
+  Modes EndModal;            // the modal state after the last stroke's LastLine in the input
+  Extended EndZ = 0.0L;      // the Z there (meaningful when EndHasZ)
+  bool EndHasZ = false;
+};
+
+// How the file writes what the writer adds, so its lines look like the file's.
+struct WritingStyle {
+  bool LowerCase = false;    // words in lower case ("g0 x1")
+  bool TwoDigitG = false;    // "G00", "G01"
+  bool Spaces = true;        // blanks between words
+  std::uint8_t Decimals = 3; // decimals of X and Y in motion lines (the most seen)
+  LineEnd End = LineEnd::Lf; // the first line end of the file
+  bool TravelWithG1 = false; // the file travels with G1 (at TravelFeed)
+  std::optional<Extended> TravelFeed;  // the F of its G1 travel, when it writes one
+};
+
+struct Refusal {
+  std::uint32_t Line = 0;  // index into Lines
+  std::string Reason;
+};
+
+struct Reading {
+  LineTable Table;
+  MachineKind Machine = MachineKind::Pen;
+  std::string MachineReason;
+  ToolRule Rule;  // with its Reason
+  UnitsCode Units = UnitsCode::Unset;  // the units of the first stroke (Unset: the file names none)
+  WritingStyle Style;
+  std::vector<Stroke> Strokes;
+  std::vector<Group> Groups;
+  // Tool-up XY travel of the input: every tool-up XY move, whatever its
+  // motion word, arcs by their chord.
+  Extended Travel = 0.0L;
+  // Set when the mode cannot follow the file; Strokes and Groups are then empty.
+  std::optional<Refusal> Refused;
+};
+
+struct ReadOptions {
+  std::optional<MachineKind> Machine;  // nullopt: infer
+  std::optional<ToolRule> Tool;        // nullopt: infer
+};
+
+// Reads a whole file. Never throws for any content (a file the mode cannot
+// follow comes back with Refused set); throws std::length_error for a file
+// beyond ScanLines' limits and std::bad_alloc when memory runs out.
+Reading Read(std::string_view text, const ReadOptions& options = {});
+
+}  // namespace vellicor::gcode
