@@ -4,7 +4,11 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include <gtest/gtest.h>
+
+#include "Optimize.h"
 #include "classic/Workspace.h"
 
 namespace vellicor::testing {
@@ -20,17 +24,24 @@ inline std::string Crlf(std::initializer_list<std::string_view> lines) {
 }
 
 // A workspace as a freshly opened file leaves it.
-inline void Open(Workspace& ws, std::string_view bytes) {
-  ws.ResetWorkspace();
-  ws.RichEdit1.Load(bytes);
-}
+inline void Open(Workspace& ws, std::string_view bytes) { ws.Open(bytes); }
 
-// The road a user takes: open, execute, clear and finish.
-inline std::string Optimize(Workspace& ws, std::string_view bytes) {
+// The window's commands one after another: Open, Execute optimization,
+// Clear and finish. For tests that look at the workspace afterwards, and as
+// the reference that the entry point must match.
+inline std::string RunCommands(Workspace& ws, std::string_view bytes) {
   Open(ws, bytes);
   ws.BatchRun();
   ws.FinishOutput();
   return std::string(ws.memo4.Text());
+}
+
+// A whole run through the entry point; a rejected line fails the test.
+inline std::string Optimized(std::string_view bytes) {
+  OptimizeResult result = Optimize(bytes, OptimizeOptions{});
+  EXPECT_FALSE(result.rejected) << "line " << result.rejected->number << ": "
+                                << result.rejected->message;
+  return std::move(result.output);
 }
 
 }  // namespace vellicor::testing

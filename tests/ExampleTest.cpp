@@ -20,7 +20,7 @@ std::string ReadFile(const std::string& path) {
 TEST(Example, DrawingOptimizesToGoldenFile) {
   const std::string dir = VELLICOR_EXAMPLES_DIR;
   Workspace ws;
-  EXPECT_EQ(testing::Optimize(ws, ReadFile(dir + "/drawing.gcode")),
+  EXPECT_EQ(testing::RunCommands(ws, ReadFile(dir + "/drawing.gcode")),
             ReadFile(dir + "/drawing.optimized.gcode"));
   EXPECT_EQ(ws.Memo3.Text(), "Full optimization\r\r\r\nnumbers of recors: 4\r\n");
   EXPECT_EQ(ws.CurX, 0.0L);  // the return-to-origin line comes last

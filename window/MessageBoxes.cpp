@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "core/Messages.h"
+#include "WindowTexts.h"
+#include "classic/ClassicMessages.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void MessageBoxes::ShowFailure(QWidget* owner, const QString& text, const QStrin
 }
 
 void MessageBoxes::ShowG00Error() {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(vellicor::messages::kG00ErrorCaption),
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(window_texts::kG00ErrorCaption),
                   QString::fromLatin1(vellicor::messages::kG00ErrorText), QMessageBox::Ok, nullptr);
   box.setWindowModality(Qt::ApplicationModal);
   Present(box);

@@ -28,15 +28,16 @@ TEST_P(Hostile, KeepsEveryLineOrFailsWritingNothing) {
 
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(folder.Entries(), 2u) << "a temporary file was left behind";
+  const std::string hint = c.zUpHint ? ZUpHintLine() : "";
   if (c.failure != nullptr) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "vellicor-cli: " + inPath + ":" + std::to_string(c.failureLine) + ": " +
-                              c.failureText + ": " + c.failure + "\n");
+                              c.failureText + ": " + c.failure + "\n" + hint);
     EXPECT_EQ(ReadAll(outPath), "precious\r\n");
     return;
   }
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, hint);
   const std::string output = ReadAll(outPath);
   EXPECT_TRUE(EveryLineKept(input, output));
   if (c.output) {

@@ -25,6 +25,12 @@ inline CliResult RunCli(const std::vector<std::string>& args) {
   return result;
 }
 
+// The hint that follows the G00 error or a run that emitted no record.
+inline std::string ZUpHintLine() {
+  return "vellicor-cli: hint: the program does not seem to follow the Z-up convention (each stroke "
+         "opened by \"G00 Z\" and the Z-up text); --z-up sets that text\n";
+}
+
 // What the tool prints for a failure that is not about one input line.
 inline std::string FailureLine(const std::string& message) { return "vellicor-cli: " + message + "\n"; }
 
