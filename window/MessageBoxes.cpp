@@ -1,7 +1,9 @@
 #include "MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <optional>
 
+#include "ErrorBox.h"
 #include "WindowTexts.h"
 #include "classic/ClassicMessages.h"
 
@@ -20,8 +22,9 @@ Recorder& TheRecorder() {
 
 }  // namespace
 
-void MessageBoxes::ShowFailure(QWidget* owner, const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+void MessageBoxes::ShowFailure(QWidget* owner, std::string_view message) {
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
+                  ErrorBoxText(message), QMessageBox::Ok, owner);
   box.setWindowModality(Qt::ApplicationModal);
   Present(box);
 }

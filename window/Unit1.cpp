@@ -167,7 +167,7 @@ void TForm1::RunCommand(Command command) {
   }
   // The panes show the state the command reached, also when it failed.
   ShowWorkspace();
-  if (failure) ShowFailure(this, *failure);
+  if (failure) MessageBoxes::ShowFailure(this, *failure);
 }
 
 void TForm1::TakeTypedText() {

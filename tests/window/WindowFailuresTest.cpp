@@ -10,10 +10,10 @@
 #include <QtTest>
 #include <functional>
 #include <optional>
-#include <csignal>
 #include <fstream>
 
 #include "ErrorBox.h"
+#include "FileSizeLimit.h"
 #include "WindowFixture.h"
 
 using namespace windowtest;
@@ -136,15 +136,11 @@ class WindowFailuresTest : public QObject {
     WriteBytes(w.Path("out.gcode"), "precious\r\n");
 
     // A file size limit makes the write fall short, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1024;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    MessageBoxes::SetNextAnswer(true);
-    Save(form, w.Path("out.gcode"));
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    {
+      const vellicor::testing::FileSizeLimit limit(1024);
+      MessageBoxes::SetNextAnswer(true);
+      Save(form, w.Path("out.gcode"));
+    }
 
     const QList<ShownMessage> errors = WithIcon(MessageBoxes::TakeRecorded(), QMessageBox::Critical);
     QCOMPARE(errors.size(), 1);

@@ -2,11 +2,10 @@
 // Small helpers shared by the engine tests.
 
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <gtest/gtest.h>
 
 #include "Optimize.h"
 #include "classic/Workspace.h"
@@ -36,11 +35,14 @@ inline std::string RunCommands(Workspace& ws, std::string_view bytes) {
   return std::string(ws.memo4.Text());
 }
 
-// A whole run through the entry point; a rejected line fails the test.
+// A whole run through the entry point; a rejected line throws, which fails
+// the test.
 inline std::string Optimized(std::string_view bytes) {
   OptimizeResult result = Optimize(bytes, OptimizeOptions{});
-  EXPECT_FALSE(result.rejected) << "line " << result.rejected->number << ": "
-                                << result.rejected->message;
+  if (result.rejected) {
+    throw std::runtime_error("line " + std::to_string(result.rejected->number) + " rejected: " +
+                             result.rejected->message);
+  }
   return std::move(result.output);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// vellicor-cli run in-process, as a user would run it from a shell.
+// vellicor-cli run in-process, as a user would run it from a shell: the
+// arguments, standard input's bytes and the console; what it printed and
+// its exit status.
 
 #include <sstream>
 #include <string>
@@ -9,20 +11,21 @@
 
 namespace vellicor::testing {
 
-struct CliResult {
+struct CliOutcome {
   int exitCode = -1;
   std::string out;
   std::string err;
 };
 
-inline CliResult RunCli(const std::vector<std::string>& args) {
-  std::istringstream in;
+inline CliOutcome RunCli(const std::vector<std::string>& args, const std::string& stdinBytes = {},
+                         const cli::Console& console = {}) {
+  std::istringstream in(stdinBytes);
   std::ostringstream out, err;
-  CliResult result;
-  result.exitCode = cli::run(args, in, out, err);
-  result.out = out.str();
-  result.err = err.str();
-  return result;
+  CliOutcome outcome;
+  outcome.exitCode = cli::run(args, in, out, err, console);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
 }
 
 // The hint that follows the G00 error or a run that emitted no record.
