@@ -1,6 +1,8 @@
 // Files and folders that cannot be read or written, given to vellicor-cli.
 // Each failure prints the system's message, exits 2, writes nothing and
-// leaves an existing output as it was.
+// leaves an existing output as it was. An output that is a folder, or lies
+// in a folder that does not exist, is a golden case (tests/cli/golden), which
+// checks the same and the exact set of files afterwards.
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -82,20 +84,6 @@ TEST_F(HostileFiles, DirectoryAsInput) {
   const std::string out = folder_.Write("out.gcode", "precious\r\n");
   ExpectFailure(folder_.Path().string(), out, CannotOpen(folder_.Path().string(), "Is a directory"));
   EXPECT_EQ(ReadBytes(out), "precious\r\n");
-}
-
-TEST_F(HostileFiles, DirectoryAsOutput) {
-  const std::string in = folder_.Write("in.gcode", kProgram);
-  fs::create_directory(folder_.File("out.gcode"));
-  ExpectFailure(in, folder_.File("out.gcode"), CannotCreate(folder_.File("out.gcode"), "Is a directory"));
-  EXPECT_TRUE(fs::is_empty(folder_.File("out.gcode")));
-}
-
-TEST_F(HostileFiles, OutputFolderMissing) {
-  const std::string in = folder_.Write("in.gcode", kProgram);
-  const std::string out = folder_.File("no/such/folder/out.gcode");
-  ExpectFailure(in, out, CannotCreate(out, "No such file or directory"));
-  EXPECT_EQ(ReadBytes(in), kProgram);
 }
 
 TEST_F(HostileFiles, OutputFolderReadOnly) {
