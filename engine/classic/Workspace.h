@@ -8,8 +8,9 @@
 // working storage, and a front end shows them as they are.
 //
 // The commands read and write the fields below, which stay public so that a
-// front end can bind them to its controls and tests can set up any state. A failed operation (EConvertError
-// from a number conversion) stops where it happened; nothing is rolled back.
+// front end can bind them to its controls and tests can set up any state.
+// A failed command (EConvertError from a number conversion) stops where it
+// happened; nothing is rolled back.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,7 +64,7 @@ class Workspace {
   std::function<void()> OnG00Error;
 
   // The commands: what a front calls, one per button of the window, and
-  // Open for a file's bytes. Everything below them is a step of a command.
+  // Open for a file's bytes. Their steps are the private members.
 
   // Reset for a new file. Leaves alone the record buffer pane, the Z-up
   // field, the current position, BestDist and the key characters.
