@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -41,12 +42,9 @@ class NumberRejected : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NumberRejected, ThrowsConvertErrorNamingTheText) {
   const std::string text = GetParam();
-  try {
-    StrToExtended(text);
-    FAIL() << "accepted '" << text << "'";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid floating point value");
-  }
+  EXPECT_THAT([&] { StrToExtended(text); },
+              ::testing::ThrowsMessage<EConvertError>(
+                  ::testing::StrEq("'" + text + "' is not a valid floating point value")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Number, NumberRejected,

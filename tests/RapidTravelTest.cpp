@@ -77,8 +77,7 @@ TEST(RapidTravelLine, OptimizingShortensTheTravel) {
   const std::string program = testing::Crlf({"G00 Z2.5400", "G00 X50 Y0", "G01 X50 Y10",  //
                                              "G00 Z2.5400", "G00 X3 Y4", "G01 X3 Y0",     //
                                              "G00 Z5", "G00 X0.0000 Y0.0000"});
-  Workspace ws;
-  const std::string optimized = testing::Optimize(ws, program);
+  const std::string optimized = testing::Optimized(program);
   // Before: (0,0)->(50,0) 50, (50,10)->(3,4) hypot(47,6), back to origin 3.
   EXPECT_EQ(MeasureRapidTravel(program), 50 + std::hypot(47.0L, 6.0L) + 3);
   // After: (0,0)->(3,4) 5, (3,0)->(50,0) 47, back to origin hypot(50,10).
