@@ -237,8 +237,11 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
       const auto n = static_cast<std::int64_t>(std::clamp(parts, 1.0, kMostCellsASide * 2));
       for (std::int64_t p = 0; p < n; ++p) {
         const double t = (static_cast<double>(p) + 0.5) / static_cast<double>(n);
-        pieceCell.push_back(static_cast<std::uint32_t>(
-            grid.Key(grid.Column(ax + dx * t), grid.Row(ay + dy * t))));
+        const auto cell = static_cast<std::uint32_t>(
+            grid.Key(grid.Column(ax + dx * t), grid.Row(ay + dy * t)));
+        // A stroke needs filing in a cell once; most repeats are in a row.
+        if (pieceCell.size() > firstPiece[s] && pieceCell.back() == cell) continue;
+        pieceCell.push_back(cell);
       }
     }
   }
@@ -294,9 +297,13 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
     around.erase(std::unique(around.begin(), around.end()), around.end());
     const std::uint32_t stamp = s + 1;
     for (const std::uint32_t cell : around) {
-      for (std::uint32_t i = cellStart[cell]; i < cellStart[cell + 1]; ++i) {
+      // Each cell's pieces are in stroke order: only the later strokes.
+      const auto later = std::upper_bound(
+          filed.begin() + cellStart[cell], filed.begin() + cellStart[cell + 1], s,
+          [](std::uint32_t stroke, const Filed& f) { return stroke < f.Stroke; });
+      for (std::size_t i = later - filed.begin(); i < cellStart[cell + 1]; ++i) {
         const std::uint32_t t = filed[i].Stroke;
-        if (t <= s || seen[t] == stamp) continue;
+        if (seen[t] == stamp) continue;
         seen[t] = stamp;
         if (filed[i].DepthRank == depthRank[s]) {
           if (MayBeSamePath(strokes[s], strokes[t], tolerance) &&
