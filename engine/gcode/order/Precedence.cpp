@@ -192,6 +192,54 @@ class OverlapTest {
   double grow_ = 0;
 };
 
+// Whether two strokes of one depth pass over the same path, as SamePath
+// answers, but quicker: the point counts and the ends, kept in double in a
+// list of their own, rule out most pairs without fetching a path. The ends
+// are compared with more than the rounding to double can move them.
+class PassTest {
+ public:
+  PassTest(const std::vector<PlanStroke>& strokes, Extended tolerance)
+      : strokes_(strokes), tolerance_(tolerance) {
+    double largest = 0;
+    ends_.reserve(strokes.size());
+    for (const PlanStroke& s : strokes) {
+      PlanPoint fallback[2];
+      const auto path = PathOf(s, fallback);
+      const Ends e{static_cast<double>(path.front().X), static_cast<double>(path.front().Y),
+                   static_cast<double>(path.back().X), static_cast<double>(path.back().Y),
+                   path.size()};
+      for (const double v : {e.X0, e.Y0, e.X1, e.Y1}) {
+        if (std::isfinite(v)) largest = std::max(largest, std::abs(v));
+      }
+      ends_.push_back(e);
+    }
+    near_ = static_cast<double>(tolerance) / 1000 * (1 + 1e-9) + largest * 1e-14 + 1e-300;
+  }
+
+  bool operator()(std::uint32_t s, std::uint32_t t) const {
+    const Ends& a = ends_[s];
+    const Ends& b = ends_[t];
+    if (a.Count != b.Count) return false;
+    const auto apart = [this](double p, double q) { return std::abs(p - q) > near_; };
+    if ((apart(a.X0, b.X0) || apart(a.Y0, b.Y0) || apart(a.X1, b.X1) || apart(a.Y1, b.Y1)) &&
+        (apart(a.X0, b.X1) || apart(a.Y0, b.Y1) || apart(a.X1, b.X0) || apart(a.Y1, b.Y0))) {
+      return false;
+    }
+    return MayBeSamePath(strokes_[s], strokes_[t], tolerance_) &&
+           SamePath(strokes_[s], strokes_[t], tolerance_);
+  }
+
+ private:
+  struct Ends {
+    double X0, Y0, X1, Y1;
+    std::size_t Count;
+  };
+  const std::vector<PlanStroke>& strokes_;
+  const Extended tolerance_;
+  std::vector<Ends> ends_;
+  double near_ = 0;
+};
+
 // Depth and repeated passes. Segments are cut into pieces no longer than the
 // cell less the tolerance, and each piece is filed under the cell of its
 // midpoint. Two segments within the tolerance of each other then have pieces
@@ -277,6 +325,7 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
   }
 
   const OverlapTest overlaps(strokes, tolerance);
+  const PassTest passes(strokes, tolerance);
   std::vector<std::uint32_t> seen(strokes.size(), 0);
   std::vector<std::uint32_t> around;
   for (std::uint32_t s = 0; s < strokes.size(); ++s) {
@@ -306,10 +355,7 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
         if (seen[t] == stamp) continue;
         seen[t] = stamp;
         if (filed[i].DepthRank == depthRank[s]) {
-          if (MayBeSamePath(strokes[s], strokes[t], tolerance) &&
-              SamePath(strokes[s], strokes[t], tolerance)) {
-            pairs.emplace_back(s, t);
-          }
+          if (passes(s, t)) pairs.emplace_back(s, t);
         } else if (overlaps(s, t)) {
           pairs.emplace_back(s, t);
         }
