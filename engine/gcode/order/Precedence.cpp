@@ -415,9 +415,9 @@ Precedence Precedence::None(std::size_t n) {
   return p;
 }
 
+// By counting rather than sorting the whole list: each stroke's lists are
+// short, so they are sorted and cleared of repeats one by one.
 Precedence Precedence::FromPairs(std::size_t n, Pairs pairs) {
-  std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   Precedence p = None(n);
   for (const auto& [a, b] : pairs) {
     ++p.SuccBegin[a + 1];
@@ -429,13 +429,29 @@ Precedence Precedence::FromPairs(std::size_t n, Pairs pairs) {
   }
   p.Succs.resize(pairs.size());
   p.Preds.resize(pairs.size());
-  std::vector<std::uint32_t> nextSucc(p.SuccBegin.begin(), p.SuccBegin.end() - 1);
-  std::vector<std::uint32_t> nextPred(p.PredBegin.begin(), p.PredBegin.end() - 1);
-  // Pairs are sorted by earlier, then later: both lists come out ascending.
-  for (const auto& [a, b] : pairs) p.Succs[nextSucc[a]++] = b;
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const auto& x, const auto& y) { return x.second < y.second; });
-  for (const auto& [a, b] : pairs) p.Preds[nextPred[b]++] = a;
+  {
+    std::vector<std::uint32_t> nextSucc(p.SuccBegin.begin(), p.SuccBegin.end() - 1);
+    std::vector<std::uint32_t> nextPred(p.PredBegin.begin(), p.PredBegin.end() - 1);
+    for (const auto& [a, b] : pairs) {
+      p.Succs[nextSucc[a]++] = b;
+      p.Preds[nextPred[b]++] = a;
+    }
+  }
+  pairs = {};
+  const auto compact = [n](std::vector<std::uint32_t>& begin, std::vector<std::uint32_t>& list) {
+    std::uint32_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto first = list.begin() + begin[i], last = list.begin() + begin[i + 1];
+      std::sort(first, last);
+      const auto end = std::unique(first, last);
+      begin[i] = kept;
+      for (auto it = first; it != end; ++it) list[kept++] = *it;
+    }
+    begin[n] = kept;
+    list.resize(kept);
+  };
+  compact(p.SuccBegin, p.Succs);
+  compact(p.PredBegin, p.Preds);
   return p;
 }
 
