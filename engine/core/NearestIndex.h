@@ -101,8 +101,9 @@ class BasicNearestIndex {
 
   // Takes the point that the last call of Nearest returned, and its partner,
   // out of every later search; the next search starts where the partner
-  // lies, if it has one. Does nothing when that call found none.
-  void RetireFound();
+  // lies, if it has one. Returns the partner (Dist 0), Key kNoKey when there
+  // is none. Does nothing when that call found none.
+  NearestPoint RetireFound();
 
   // The same for the live point with this key, which must be indexed.
   void Retire(std::int32_t key);
@@ -397,11 +398,15 @@ void BasicNearestIndex<Rules>::ActivateAt(std::size_t position) {
 }
 
 template <class Rules>
-void BasicNearestIndex<Rules>::RetireFound() {
-  if (lastFound_ == kNone) return;
+NearestPoint BasicNearestIndex<Rules>::RetireFound() {
+  if (lastFound_ == kNone) return {};
   const std::size_t position = lastFound_;
   RetireAt(position);
-  if (points_[position].PartnerAt != kAlone) RetireAt(points_[position].PartnerAt);
+  const std::uint32_t partnerAt = points_[position].PartnerAt;
+  if (partnerAt == kAlone) return {};
+  RetireAt(partnerAt);
+  const Point& partner = points_[partnerAt];
+  return {partner.Key, 0.0L, partner.X, partner.Y};
 }
 
 template <class Rules>

@@ -47,10 +47,12 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
   PlanPoint at = group.Start.value_or(PlanPoint{});
   // The stroke's entries leave the index together; the next search starts
   // where the other one lies, at this stroke's exit.
-  const auto place = [&](std::uint32_t stroke, bool reversed) {
+  const auto place = [&](std::uint32_t stroke, bool reversed, const NearestPoint& other) {
     order.Order.push_back(stroke);
     order.Reversed.push_back(reversed);
-    at = ExitOf(strokes[stroke], reversed);
+    // The other entry is the exit, and at hand; a one-way stroke exits at
+    // its End.
+    at = other.Key != kNoKey ? PlanPoint{other.X, other.Y} : ExitOf(strokes[stroke], reversed);
     for (std::uint32_t k = precedence.SuccBegin[stroke]; k < precedence.SuccBegin[stroke + 1];
          ++k) {
       const std::uint32_t next = precedence.Succs[k];
@@ -59,12 +61,12 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
   };
   if (first) {
     index.Retire(KeyOf(first->first, first->second));
-    place(first->first, first->second);
+    place(first->first, first->second, {});
   }
   while (order.Order.size() < n) {
     const NearestPoint best = index.Nearest(at.X, at.Y);
-    index.RetireFound();
-    place(static_cast<std::uint32_t>(best.Key / 2), best.Key % 2 == 1);
+    const NearestPoint other = index.RetireFound();
+    place(static_cast<std::uint32_t>(best.Key / 2), best.Key % 2 == 1, other);
   }
   return order;
 }
