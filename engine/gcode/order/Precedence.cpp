@@ -296,14 +296,13 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
   firstPiece[strokes.size()] = static_cast<std::uint32_t>(pieceCell.size());
 
   // Depths by rank, so that a comparison need not fetch the stroke.
-  std::vector<std::uint32_t> byDepth(strokes.size()), depthRank(strokes.size());
-  for (std::uint32_t s = 0; s < strokes.size(); ++s) byDepth[s] = s;
-  std::stable_sort(byDepth.begin(), byDepth.end(), [&](std::uint32_t x, std::uint32_t y) {
-    return strokes[x].Depth < strokes[y].Depth;
-  });
+  std::vector<std::pair<Extended, std::uint32_t>> byDepth(strokes.size());
+  std::vector<std::uint32_t> depthRank(strokes.size());
+  for (std::uint32_t s = 0; s < strokes.size(); ++s) byDepth[s] = {strokes[s].Depth, s};
+  std::sort(byDepth.begin(), byDepth.end());
   for (std::size_t i = 0, rank = 0; i < byDepth.size(); ++i) {
-    if (i > 0 && strokes[byDepth[i - 1]].Depth < strokes[byDepth[i]].Depth) ++rank;
-    depthRank[byDepth[i]] = static_cast<std::uint32_t>(rank);
+    if (i > 0 && byDepth[i - 1].first < byDepth[i].first) ++rank;
+    depthRank[byDepth[i].second] = static_cast<std::uint32_t>(rank);
   }
 
   // The pieces filed by cell (a counting sort: each cell's pieces in stroke
