@@ -1,0 +1,132 @@
+#include "gcode/write/Write.h"
+
+#include <optional>
+#include <string>
+
+#include "core/Errors.h"
+#include "gcode/write/ModalRestore.h"
+#include "gcode/write/ReversedStroke.h"
+#include "gcode/write/StrokeRun.h"
+#include "gcode/write/WriteErrors.h"
+#include "gcode/write/WriteMessages.h"
+#include "gcode/write/WrittenProgram.h"
+
+namespace vellicor::gcode {
+
+namespace {
+
+void CheckPlan(const Reading& reading, const Group& group, const PlanResult& plan) {
+  if (plan.Order.size() != group.StrokeCount || plan.Reversed.size() != plan.Order.size()) {
+    throw EWritePlan(messages::kPlansDoNotMatch);
+  }
+  std::vector<bool> seen(group.StrokeCount, false);
+  for (std::size_t pos = 0; pos < plan.Order.size(); ++pos) {
+    const std::uint32_t k = plan.Order[pos];
+    if (k >= group.StrokeCount || seen[k]) throw EWritePlan(messages::kNotAPermutation);
+    seen[k] = true;
+    const Stroke& stroke = reading.Strokes[group.FirstStroke + k];
+    if (plan.Reversed[pos] && !stroke.Reversible) {
+      throw EWritePlan(FormatMessage(messages::kNotReversible, std::to_string(stroke.OwnLine + 1),
+                                     "the reader did not mark it reversible"));
+    }
+  }
+}
+
+void CopyLines(WrittenProgram& out, std::string_view text, const Reading& reading,
+               std::uint32_t first, std::uint32_t end) {
+  for (std::uint32_t i = first; i < end; ++i) {
+    const SourceLine& line = reading.Table.Lines[i];
+    out.Copy(LineText(text, line), line.End);
+  }
+}
+
+// One tool-up move in the file's travel style, to `to` in XY or to z.
+void TravelMove(WrittenProgram& out, std::optional<XY> to, std::optional<Extended> z) {
+  const WritingStyle& style = out.Style();
+  StyledLine line = out.NewLine();
+  line.G(style.TravelWithG1 ? 10 : 0);
+  if (to) line.Axis('X', to->X).Axis('Y', to->Y);
+  if (z) line.Axis('Z', *z);
+  const Modes& now = out.State().Modal;
+  if (style.TravelWithG1 && style.TravelFeed && (!now.HasF() || now.F != *style.TravelFeed)) {
+    line.Value('F', *style.TravelFeed);
+  }
+  out.Add(line);
+}
+
+void WriteTravel(WrittenProgram& out, const Stroke& stroke, XY to) {
+  const MachineState& now = out.State();
+  if (stroke.HasZ && (!now.HasZ() || now.Z < stroke.ApproachZ)) {
+    TravelMove(out, std::nullopt, stroke.ApproachZ);
+  }
+  if (!now.HasXY() || now.X != to.X || now.Y != to.Y) TravelMove(out, to, std::nullopt);
+  if (stroke.HasZ && now.Z != stroke.ApproachZ) TravelMove(out, std::nullopt, stroke.ApproachZ);
+}
+
+void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& reading,
+                 const Stroke& stroke, bool reversed) {
+  for (std::uint32_t i = stroke.FirstLine; i < stroke.OwnLine; ++i) {
+    const SourceLine& line = reading.Table.Lines[i];
+    if (line.Role != LineRole::Travel) out.Copy(LineText(text, line), line.End);
+  }
+  const std::vector<RunLine> run = FollowStroke(text, reading, stroke);
+  WriteTravel(out, stroke, reversed ? stroke.End : stroke.Start);
+  // A reversed stroke's moves carry their own G word, feed and power.
+  const std::size_t relying = reversed ? FirstXYMove(run) : run.size();
+  RestoreModes(out, stroke.Expected, ReliedOn(MeaningsOf(run, 0, relying)), stroke.OwnLine);
+  if (reversed) {
+    WriteReversed(out, run);
+    return;
+  }
+  for (const RunLine& line : run) out.Copy(line.Bytes, line.End);
+}
+
+void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& reading,
+                     const Group& group, const PlanResult& plan) {
+  const Stroke& first = reading.Strokes[group.FirstStroke];
+  const Stroke& last = reading.Strokes[group.FirstStroke + group.StrokeCount - 1];
+  CopyLines(out, text, reading, group.FirstLine, first.FirstLine);
+  for (std::size_t pos = 0; pos < plan.Order.size(); ++pos) {
+    WriteStroke(out, text, reading, reading.Strokes[group.FirstStroke + plan.Order[pos]],
+                plan.Reversed[pos]);
+  }
+  const MachineState& now = out.State();
+  if (group.EndHasZ && (!now.HasZ() || now.Z < group.EndZ)) {
+    TravelMove(out, std::nullopt, group.EndZ);
+  }
+  RestoreModes(out, group.EndModal, ModesToRestore{}, last.LastLine);
+  CopyLines(out, text, reading, last.LastLine + 1, group.LastLine + 1);
+}
+
+}  // namespace
+
+bool KeepsFileOrder(const PlanResult& plan) {
+  for (std::size_t pos = 0; pos < plan.Order.size(); ++pos) {
+    if (plan.Order[pos] != pos || plan.Reversed[pos]) return false;
+  }
+  return true;
+}
+
+std::string Write(std::string_view text, const Reading& reading,
+                  const std::vector<PlanResult>& plans) {
+  if (reading.Refused || plans.size() != reading.Groups.size()) {
+    throw EWritePlan(messages::kPlansDoNotMatch);
+  }
+  for (std::size_t g = 0; g < plans.size(); ++g) CheckPlan(reading, reading.Groups[g], plans[g]);
+
+  std::string out;
+  out.reserve(text.size() + text.size() / 16 + 64);
+  if (reading.Table.Bom) out += "\xEF\xBB\xBF";
+  WrittenProgram program(out, reading.Style);
+  for (std::size_t g = 0; g < plans.size(); ++g) {
+    const Group& group = reading.Groups[g];
+    if (group.StrokeCount == 0 || KeepsFileOrder(plans[g])) {
+      CopyLines(program, text, reading, group.FirstLine, group.LastLine + 1);
+    } else {
+      WriteMovedGroup(program, text, reading, group, plans[g]);
+    }
+  }
+  return out;
+}
+
+}  // namespace vellicor::gcode
