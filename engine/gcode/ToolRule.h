@@ -28,6 +28,8 @@ struct ToolRule {
   // Down while the pen servo is at this value (M280 P.. S.., M300 S.., or an
   // M3 S.. that moves a servo).
   std::optional<Extended> ServoDownValue;
+  // The servo is driven by M3 S.. (S is its position, not a spindle's power).
+  bool ServoByM3 = false;
   // Only when nothing above applies: down during G1, G2 and G3, up during G0.
   bool RapidIsTravel = false;
 

@@ -15,7 +15,8 @@
 //
 // ParseWords never throws. A line it cannot take (a word without a number,
 // a letter twice, a character outside comments that is not part of a word,
-// a number with more than 15 digits before the point, a parameter "#", an
+// a number with more than 15 digits before the point (X, Y or Z without
+// a number sets BareAxis instead: the interpreter decides), a parameter "#", an
 // expression "[", an O word, a checksum "*") gets Problem set to the reason,
 // and its words are then not to be used.
 
@@ -41,6 +42,8 @@ struct Words {
   std::uint8_t GCount = 0, MCount = 0;
   bool GTwoDigits = false;  // a G word written with a leading zero ("G00", "G01")
   bool LowerCase = false;   // a word letter written in lower case
+  // X, Y or Z without a number: only a homing command (G28 X Y) may say so.
+  bool BareAxis = false;
   // Nullptr when the line was read; else why it cannot be.
   const char* Problem = nullptr;
 

@@ -1,0 +1,18 @@
+#include "gcode/read/Reading.h"
+
+namespace vellicor::gcode {
+
+std::string_view KeptReasonText(KeptReason reason) {
+  switch (reason) {
+    case KeptReason::Movable: return "may move";
+    case KeptReason::UnknownStart: return "where it starts is not known";
+    case KeptReason::UnknownState: return "it relies on a feed, power or height not set before it";
+    case KeptReason::ToolStillDown: return "it ends with the tool down";
+    case KeptReason::SpindleChange: return "it starts or stops the spindle";
+    case KeptReason::CompensationOn: return "cutter compensation is in force";
+    case KeptReason::PositionAfter: return "a line after it relies on where it ends";
+  }
+  return "kept";
+}
+
+}  // namespace vellicor::gcode

@@ -1,0 +1,129 @@
+#include "gcode/read/PlanBridge.h"
+
+#include <cmath>
+
+#include "gcode/read/Interpreter.h"
+#include "gcode/read/Words.h"
+
+namespace vellicor::gcode {
+
+namespace {
+
+constexpr int kMaxArcDepth = 10;  // 2^10 = 1024 chords at most
+
+// Arcs are cut into chords by halving, with nothing but + - * / and sqrt, so
+// every platform gets the same points (sine and cosine differ between C
+// libraries in the last bit).
+class ArcFlattener {
+ public:
+  ArcFlattener(std::vector<PlanPoint>& path, PlanPoint centre, Extended radius, bool ccw)
+      : path_(path), c_(centre), r_(radius), ccw_(ccw) {}
+
+  void Arc(PlanPoint from, PlanPoint to) {
+    if (from.X == to.X && from.Y == to.Y) {
+      // A full circle: through the point opposite the start.
+      const PlanPoint opposite{2.0L * c_.X - from.X, 2.0L * c_.Y - from.Y};
+      Half(from, opposite, 1);
+      Half(opposite, to, 1);
+      return;
+    }
+    const Extended cross = (from.X - c_.X) * (to.Y - c_.Y) - (from.Y - c_.Y) * (to.X - c_.X);
+    if (cross == 0.0L) {
+      Half(from, to, 1);
+      return;
+    }
+    const bool lessThanHalf = ccw_ ? cross > 0.0L : cross < 0.0L;
+    PlanPoint mid = Midpoint(from, to, lessThanHalf ? 1.0L : -1.0L);
+    Bisect(from, mid, 1);
+    Bisect(mid, to, 1);
+  }
+
+ private:
+  // from and to are half a turn apart.
+  void Half(PlanPoint from, PlanPoint to, int depth) {
+    const Extended dx = from.X - c_.X, dy = from.Y - c_.Y;
+    const PlanPoint mid = ccw_ ? PlanPoint{c_.X - dy, c_.Y + dx} : PlanPoint{c_.X + dy, c_.Y - dx};
+    Bisect(from, mid, depth + 1);
+    Bisect(mid, to, depth + 1);
+  }
+
+  PlanPoint Midpoint(PlanPoint a, PlanPoint b, Extended side) const {
+    const Extended vx = (a.X + b.X) / 2.0L - c_.X, vy = (a.Y + b.Y) / 2.0L - c_.Y;
+    const Extended len = std::sqrt(vx * vx + vy * vy);
+    if (len == 0.0L) return b;
+    return PlanPoint{c_.X + side * r_ * vx / len, c_.Y + side * r_ * vy / len};
+  }
+
+  void Bisect(PlanPoint from, PlanPoint to, int depth) {
+    const Extended dx = to.X - from.X, dy = to.Y - from.Y;
+    if (depth >= kMaxArcDepth || dx * dx + dy * dy <= r_ * r_ / 100.0L) {
+      path_.push_back(to);
+      return;
+    }
+    const PlanPoint mid = Midpoint(from, to, 1.0L);
+    Bisect(from, mid, depth + 1);
+    Bisect(mid, to, depth + 1);
+  }
+
+  std::vector<PlanPoint>& path_;
+  PlanPoint c_;
+  Extended r_;
+  bool ccw_;
+};
+
+PlanStroke ToPlanStroke(const Reading& reading, std::string_view text, const Stroke& s) {
+  PlanStroke p;
+  p.Start = PlanPoint{s.Start.X, s.Start.Y};
+  p.End = PlanPoint{s.End.X, s.End.Y};
+  p.Depth = s.HasZ ? s.LowestZ : 0.0L;
+  p.Reversible = s.Reversible && s.Kept == KeptReason::Movable;
+  p.Path.push_back(p.Start);
+  MachineState state;
+  state.Modal = s.Expected;
+  state.X = s.Start.X;
+  state.Y = s.Start.Y;
+  state.Z = s.ApproachZ;
+  state.Known = MachineState::kX | MachineState::kY | (s.HasZ ? MachineState::kZ : 0);
+  for (std::uint32_t i = s.OwnLine; i <= s.LastLine; ++i) {
+    const Words words = ParseWords(LineText(text, reading.Table.Lines[i]));
+    const LineMeaning m = Interpret(state, words);
+    if (m.Has(LineMeaning::kMovesXY) && m.After.HasXY()) {
+      const PlanPoint to{m.After.X, m.After.Y};
+      const PlaneCode plane = m.After.Modal.Plane;
+      if (IsArc(m.After.Modal.Motion) && (plane == PlaneCode::Unset || plane == PlaneCode::XY) &&
+          state.HasXY()) {
+        const PlanPoint from{state.X, state.Y};
+        const PlanPoint centre{m.CentreA, m.CentreB};
+        const Extended dx = from.X - centre.X, dy = from.Y - centre.Y;
+        ArcFlattener(p.Path, centre, std::sqrt(dx * dx + dy * dy),
+                     m.After.Modal.Motion == MotionCode::G3)
+            .Arc(from, to);
+      } else {
+        p.Path.push_back(to);
+      }
+    }
+    state = m.After;
+  }
+  return p;
+}
+
+}  // namespace
+
+std::vector<PlanGroup> ToPlanGroups(const Reading& reading, std::string_view text) {
+  std::vector<PlanGroup> groups;
+  if (reading.Refused) return groups;
+  groups.reserve(reading.Groups.size());
+  for (const Group& g : reading.Groups) {
+    PlanGroup pg;
+    if (g.Start) pg.Start = PlanPoint{g.Start->X, g.Start->Y};
+    if (g.Exit) pg.Exit = PlanPoint{g.Exit->X, g.Exit->Y};
+    pg.Strokes.reserve(g.StrokeCount);
+    for (std::uint32_t k = g.FirstStroke; k < g.FirstStroke + g.StrokeCount; ++k) {
+      pg.Strokes.push_back(ToPlanStroke(reading, text, reading.Strokes[k]));
+    }
+    groups.push_back(std::move(pg));
+  }
+  return groups;
+}
+
+}  // namespace vellicor::gcode

@@ -1,0 +1,301 @@
+#include "gcode/read/StrokeBuilder.h"
+
+#include <cmath>
+
+#include "gcode/read/ReadMessages.h"
+#include "gcode/read/ToolState.h"
+
+namespace vellicor::gcode {
+
+namespace {
+
+bool IsCommentForm(LineForm form) { return form == LineForm::Blank || form == LineForm::Comment; }
+
+std::optional<XY> PositionOf(const MachineState& s) {
+  if (!s.HasXY()) return std::nullopt;
+  return XY{s.X, s.Y};
+}
+
+constexpr std::uint32_t Bit(char c) { return 1U << (c - 'A'); }
+// What a travel line may carry besides its motion: the writer restores F and S.
+constexpr std::uint32_t kTravelLetters =
+    Bit('X') | Bit('Y') | Bit('Z') | Bit('F') | Bit('S') | Bit('E') | Bit('I') | Bit('J') |
+    Bit('K') | Bit('R');
+
+}  // namespace
+
+StrokeBuilder::StrokeBuilder(Reading& reading, const ToolRule& rule)
+    : r_(reading),
+      rule_(rule),
+      lifts_(rule.ZDownAtOrBelow || rule.SpindleOnOff || rule.PowerOffValue ||
+             rule.ServoDownValue) {}
+
+void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMeaning& meaning,
+                         const MachineState& before) {
+  const SourceLine& line = r_.Table.Lines[index];
+  if (IsCommentForm(line.Form)) return;
+  if (meaning.Barrier != BarrierKind::None) {
+    Barrier(index, meaning.Barrier, before);
+    return;
+  }
+  const bool movesXY = meaning.Has(LineMeaning::kMovesXY);
+  const bool down = meaning.Has(LineMeaning::kMoves) && MoveIsDown(rule_, before, meaning.After);
+  if (movesXY && !down) {
+    if (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0) {
+      // A travel that also does something else cannot be dropped.
+      Barrier(index, BarrierKind::Setting, before);
+      return;
+    }
+    Travel(index, meaning, before);
+    if (movesXY && before.HasXY() && meaning.After.HasXY()) {
+      const Extended dx = meaning.After.X - before.X, dy = meaning.After.Y - before.Y;
+      r_.Travel += std::sqrt(dx * dx + dy * dy);
+    }
+    return;
+  }
+  Own(index, words, meaning, before, down);
+}
+
+void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before) {
+  CloseStroke(before, false);
+  // A line that acts on where the machine stands (G92 and G10 L20 take the
+  // position as the new origin) needs the last stroke to end where it ended.
+  if (kind == BarrierKind::Offset && afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
+    Stroke& last = r_.Strokes.back();
+    if (last.Kept == KeptReason::Movable) last.Kept = KeptReason::PositionAfter;
+  }
+  CloseGroup(index, BarrierLine{index, kind});
+  r_.Table.Lines[index].Role = LineRole::Barrier;
+}
+
+void StrokeBuilder::Travel(std::uint32_t index, const LineMeaning& meaning,
+                           const MachineState& before) {
+  if (open_.Active && open_.HasCut) {
+    CloseStroke(before, true);
+  } else if (open_.Active) {
+    AbandonTentative();
+  }
+  auto& lines = r_.Table.Lines;
+  if (!groupHasTravel_) {
+    groupHasTravel_ = true;
+    groupStart_ = PositionOf(before);
+    // Comments just before the first travel go with the first stroke.
+    std::uint32_t first = index;
+    while (first > groupFirst_ && lines[first - 1].Form == LineForm::Comment &&
+           lines[first - 1].Role == LineRole::Kept) {
+      --first;
+    }
+    leadFirst_ = first;
+  } else if (!leadFirst_) {
+    leadFirst_ = index;
+  }
+  travelSinceClose_ = true;
+  lines[index].Role = LineRole::Travel;
+  if (afterClose_ == AfterClose::None && !r_.Strokes.empty()) {
+    afterClose_ = meaning.Has(LineMeaning::kFullXY) ? AfterClose::Full : AfterClose::Partial;
+    exit_ = XY{meaning.After.X, meaning.After.Y};
+  }
+}
+
+void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeaning& meaning,
+                        const MachineState& before, bool down) {
+  Open& o = open_;
+  const MachineState& after = meaning.After;
+  if (!o.Active) {
+    o = Open{};
+    o.Active = true;
+    Stroke& s = o.S;
+    s.OwnLine = index;
+    s.FirstLine = groupHasTravel_ && leadFirst_ ? *leadFirst_ : index;
+    s.Expected = before.Modal;
+    if (before.HasXY()) s.Start = XY{before.X, before.Y};
+    if (!before.HasXY()) s.Kept = KeptReason::UnknownStart;
+    s.HasZ = before.HasZ();
+    s.ApproachZ = s.LowestZ = s.EndZ = before.HasZ() ? before.Z : 0.0L;
+    if (rule_.ZDownAtOrBelow && !before.HasZ() && s.Kept == KeptReason::Movable) {
+      s.Kept = KeptReason::UnknownState;
+    }
+    s.Reversible = true;
+    if (!groupHasTravel_ && !groupStart_) groupStart_ = PositionOf(before);
+  }
+  o.LastOwn = index;
+  const bool moves = meaning.Has(LineMeaning::kMoves);
+  if (moves && after.Modal.Distance == DistanceMode::Relative) o.Relative = true;
+  if (moves && !meaning.Has(LineMeaning::kMovesXY)) o.ZMoves.push_back(index);
+  if (moves && after.HasZ() && o.S.HasZ && after.Z < o.S.LowestZ) o.S.LowestZ = after.Z;
+  if (words.Has('F')) o.OwnF = true;
+  const MotionCode motion = after.Modal.Motion;
+  if (moves && !o.OwnF && (motion == MotionCode::G1 || IsArc(motion))) o.FeedBeforeF = true;
+  if (meaning.Has(LineMeaning::kSetsSpindle) && !rule_.SpindleOnOff && !rule_.ServoByM3) {
+    o.SpindleChange = true;
+  }
+  // A plunge alone is a cut too: a drilled hole is a stroke without XY.
+  if (down) o.HasCut = true;
+  const bool cut = down && meaning.Has(LineMeaning::kMovesXY);
+  if (cut) {
+    const PlaneCode plane = after.Modal.Plane;
+    const bool simple = motion == MotionCode::G0 || motion == MotionCode::G1 ||
+                        (IsArc(motion) && (plane == PlaneCode::Unset || plane == PlaneCode::XY));
+    if (o.AfterCut || !simple || meaning.Has(LineMeaning::kMovesZ) ||
+        meaning.Has(LineMeaning::kOtherWords) || (o.CutStarted && words.Has('F'))) {
+      o.S.Reversible = false;
+    }
+    o.CutStarted = true;
+  } else if (o.CutStarted) {
+    o.AfterCut = true;  // something between cuts: its place in a reversed stroke is unclear
+  }
+}
+
+void StrokeBuilder::AbandonTentative() {
+  // Lines between two travels that draw nothing: settings go with the next
+  // stroke, tool-up Z moves are part of the travel.
+  auto& lines = r_.Table.Lines;
+  if (groupHasTravel_) {
+    std::size_t z = 0;
+    for (std::uint32_t i = open_.S.OwnLine; i <= open_.LastOwn; ++i) {
+      if (IsCommentForm(lines[i].Form)) continue;
+      while (z < open_.ZMoves.size() && open_.ZMoves[z] < i) ++z;
+      const bool zMove = z < open_.ZMoves.size() && open_.ZMoves[z] == i;
+      lines[i].Role = zMove ? LineRole::Travel : LineRole::Lead;
+    }
+  }
+  open_.Active = false;
+}
+
+void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
+  if (!open_.Active) return;
+  if (!open_.HasCut) {
+    open_.Active = false;  // tail lines: CloseGroup gives them their role
+    return;
+  }
+  Open& o = open_;
+  Stroke& s = o.S;
+  if (o.Relative) {
+    refused_ = messages::kRelativeInStroke;
+    refusedLine_ = s.OwnLine;
+    o.Active = false;
+    return;
+  }
+  s.LastLine = o.LastOwn;
+  if (state.HasXY()) s.End = XY{state.X, state.Y};
+  if (state.HasZ() && s.HasZ) s.EndZ = state.Z;
+  if (s.Kept == KeptReason::Movable) {
+    if (!s.Expected.HasF() && o.FeedBeforeF) {
+      s.Kept = KeptReason::UnknownState;
+    } else if (!atTravel && lifts_ && MoveIsDown(rule_, state, state)) {
+      s.Kept = KeptReason::ToolStillDown;
+    } else if (o.SpindleChange) {
+      s.Kept = KeptReason::SpindleChange;
+    } else if (s.Expected.Compensation) {
+      s.Kept = KeptReason::CompensationOn;
+    }
+  }
+  auto& lines = r_.Table.Lines;
+  for (std::uint32_t i = s.FirstLine; i < s.OwnLine; ++i) {
+    if (lines[i].Role != LineRole::Travel) lines[i].Role = LineRole::Lead;
+  }
+  for (std::uint32_t i = s.OwnLine; i <= s.LastLine; ++i) lines[i].Role = LineRole::Stroke;
+  r_.Strokes.push_back(s);
+  strokeAfter_.push_back(state.Modal);
+  o.Active = false;
+  leadFirst_ = s.LastLine + 1;
+  travelSinceClose_ = false;
+  afterClose_ = AfterClose::None;
+}
+
+void StrokeBuilder::SetRoles(std::uint32_t first, std::uint32_t last, LineRole from,
+                             LineRole to) {
+  auto& lines = r_.Table.Lines;
+  for (std::uint32_t i = first; i <= last && i < lines.size(); ++i) {
+    if (lines[i].Role == from) lines[i].Role = to;
+  }
+}
+
+void StrokeBuilder::CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine> barrier) {
+  const auto strokeEnd = static_cast<std::uint32_t>(r_.Strokes.size());
+  // The lines after the last stroke stay in place, travel included.
+  const bool any = strokeEnd > groupFirstStroke_;
+  const std::uint32_t tailFirst = any ? r_.Strokes.back().LastLine + 1 : groupFirst_;
+  SetRoles(tailFirst, lastLine, LineRole::Travel, LineRole::Kept);
+  SetRoles(tailFirst, lastLine, LineRole::Lead, LineRole::Kept);
+  Group g;
+  g.FirstLine = groupFirst_;
+  g.LastLine = lastLine;
+  g.FirstStroke = groupFirstStroke_;
+  g.StrokeCount = strokeEnd - groupFirstStroke_;
+  g.Barrier = barrier;
+  g.Start = groupStart_;
+  if (any) {
+    if (afterClose_ == AfterClose::Full) g.Exit = exit_;
+    if (afterClose_ == AfterClose::Partial) {
+      Stroke& last = r_.Strokes.back();
+      if (last.Kept == KeptReason::Movable) last.Kept = KeptReason::PositionAfter;
+    }
+    const Stroke& last = r_.Strokes.back();
+    g.EndModal = strokeAfter_.back();
+    g.EndZ = last.EndZ;
+    g.EndHasZ = last.HasZ;
+  }
+  raw_.push_back(g);
+  groupFirst_ = lastLine + 1;
+  groupFirstStroke_ = strokeEnd;
+  groupHasTravel_ = false;
+  travelSinceClose_ = false;
+  leadFirst_.reset();
+  groupStart_.reset();
+}
+
+void StrokeBuilder::SplitKept() {
+  // One group per run of movable strokes, one per kept stroke.
+  for (const Group& g : raw_) {
+    const std::uint32_t strokeEnd = g.FirstStroke + g.StrokeCount;
+    if (g.StrokeCount == 0) {
+      r_.Groups.push_back(g);
+      continue;
+    }
+    Group piece = g;
+    auto emit = [&](std::uint32_t endStroke, std::uint32_t pieceLastLine,
+                    std::optional<BarrierLine> pieceBarrier, bool final) {
+      piece.LastLine = pieceLastLine;
+      piece.StrokeCount = endStroke - piece.FirstStroke;
+      piece.Barrier = pieceBarrier;
+      const Stroke& last = r_.Strokes[endStroke - 1];
+      if (!final) {
+        piece.Exit.reset();
+        piece.EndModal = strokeAfter_[endStroke - 1];
+        piece.EndZ = last.EndZ;
+        piece.EndHasZ = last.HasZ;
+      }
+      r_.Groups.push_back(piece);
+      piece = g;
+      piece.FirstLine = pieceLastLine + 1;
+      piece.FirstStroke = endStroke;
+      piece.Start = last.End;
+    };
+    for (std::uint32_t k = g.FirstStroke; k < strokeEnd; ++k) {
+      const Stroke& s = r_.Strokes[k];
+      if (s.Kept == KeptReason::Movable) continue;
+      if (k > piece.FirstStroke) {
+        emit(k, s.FirstLine - 1, BarrierLine{s.OwnLine, BarrierKind::KeptStroke}, false);
+      }
+      if (k + 1 < strokeEnd) {
+        emit(k + 1, s.LastLine, BarrierLine{s.OwnLine, BarrierKind::KeptStroke}, false);
+      }
+    }
+    emit(strokeEnd, g.LastLine, g.Barrier, true);
+  }
+  raw_.clear();
+}
+
+void StrokeBuilder::Finish(const MachineState& last) {
+  CloseStroke(last, false);
+  if (refused_ != nullptr) return;
+  const auto count = static_cast<std::uint32_t>(r_.Table.Lines.size());
+  if (count == 0) return;
+  if (groupFirst_ < count || raw_.empty()) CloseGroup(count - 1, std::nullopt);
+  SplitKept();
+  strokeAfter_.clear();
+  strokeAfter_.shrink_to_fit();
+}
+
+}  // namespace vellicor::gcode

@@ -1,0 +1,76 @@
+#pragma once
+// The read stage's last step: lines with their meanings, in order, to
+// strokes, travel and groups, by a known tool rule (see Reading.h for what
+// the result means).
+//
+// Feed every line to Line() in order, then call Finish() once. A line the
+// mode cannot follow in its place (relative motion inside a stroke) sets
+// Refused; the caller stops there.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gcode/ToolRule.h"
+#include "gcode/read/Interpreter.h"
+#include "gcode/read/Reading.h"
+#include "gcode/read/Words.h"
+
+namespace vellicor::gcode {
+
+class StrokeBuilder {
+ public:
+  StrokeBuilder(Reading& reading, const ToolRule& rule);
+
+  void Line(std::uint32_t index, const Words& words, const LineMeaning& meaning,
+            const MachineState& before);
+  void Finish(const MachineState& last);
+
+  const char* Refused() const { return refused_; }
+  std::uint32_t RefusedLine() const { return refusedLine_; }
+
+ private:
+  struct Open {
+    bool Active = false;
+    bool HasCut = false;
+    std::uint32_t LastOwn = 0;
+    Stroke S;
+    bool Relative = false;        // relative motion among its lines
+    bool SpindleChange = false;   // M3/M4/M5 that the rule does not switch by
+    bool FeedBeforeF = false;     // a G1/G2/G3 move before any F of its own
+    bool OwnF = false;
+    bool CutStarted = false, AfterCut = false;
+    std::vector<std::uint32_t> ZMoves;  // its Z-only moves (dropped if it turns out to be no stroke)
+  };
+
+  void Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before);
+  void Travel(std::uint32_t index, const LineMeaning& meaning, const MachineState& before);
+  void Own(std::uint32_t index, const Words& words, const LineMeaning& meaning,
+           const MachineState& before, bool down);
+  // Ends the open stroke before `index` (a travel, a barrier, the end).
+  void CloseStroke(const MachineState& state, bool atTravel);
+  void AbandonTentative();
+  void CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine> barrier);
+  void SplitKept();
+  void SetRoles(std::uint32_t first, std::uint32_t last, LineRole from, LineRole to);
+
+  Reading& r_;
+  const ToolRule& rule_;
+  const bool lifts_;  // the rule has more than G0 to tell up from down
+  std::vector<Group> raw_;  // groups between barriers, before kept strokes split them
+  Open open_;
+  std::uint32_t groupFirst_ = 0, groupFirstStroke_ = 0;
+  bool groupHasTravel_ = false;
+  bool travelSinceClose_ = false;
+  std::optional<std::uint32_t> leadFirst_;
+  std::optional<XY> groupStart_;
+  // The first XY move after the last stroke closed: none yet, naming both X and Y, or not.
+  enum class AfterClose : std::uint8_t { None, Full, Partial } afterClose_ = AfterClose::None;
+  XY exit_;
+  std::vector<Modes> strokeAfter_;  // the modal state after each stroke (for splitting groups)
+  const char* refused_ = nullptr;
+  std::uint32_t refusedLine_ = 0;
+};
+
+}  // namespace vellicor::gcode

@@ -1,0 +1,247 @@
+#include "gcode/read/ToolInference.h"
+
+#include <cmath>
+
+#include "gcode/read/DecimalText.h"
+
+namespace vellicor::gcode {
+
+namespace {
+
+constexpr std::size_t kMaxValuesKept = 64;     // distinct S or servo values followed
+constexpr std::size_t kMaxZValuesKept = 4096;  // distinct Z values followed
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Finds a word ("down", "up") in a comment, in any case, not inside a longer word.
+bool CommentSays(std::string_view comment, std::string_view word) {
+  for (std::size_t i = 0; i + word.size() <= comment.size(); ++i) {
+    bool match = true;
+    for (std::size_t k = 0; k < word.size() && match; ++k) match = Lower(comment[i + k]) == word[k];
+    if (!match) continue;
+    const auto isLetter = [](char c) { c = Lower(c); return c >= 'a' && c <= 'z'; };
+    const bool before = i > 0 && isLetter(comment[i - 1]);
+    const bool after = i + word.size() < comment.size() && isLetter(comment[i + word.size()]);
+    if (!before && !after) return true;
+  }
+  return false;
+}
+
+std::string_view CommentOf(std::string_view text) {
+  const std::size_t at = text.find_first_of("(;");
+  return at == std::string_view::npos ? std::string_view{} : text.substr(at);
+}
+
+void Count(std::map<Extended, std::uint64_t>& counts, Extended value) {
+  auto it = counts.find(value);
+  if (it != counts.end()) {
+    ++it->second;
+  } else if (counts.size() < kMaxValuesKept) {
+    counts.emplace(value, 1);
+  }
+}
+
+// The value in force during most XY moves among the candidates; ties to the lower.
+std::optional<Extended> MostMoves(const std::map<Extended, std::uint64_t>& counts,
+                                  const std::set<Extended>* among) {
+  std::optional<Extended> best;
+  std::uint64_t bestCount = 0;
+  for (const auto& [value, count] : counts) {
+    if (among != nullptr && among->count(value) == 0) continue;
+    if (!best || count > bestCount) {
+      best = value;
+      bestCount = count;
+    }
+  }
+  return best;
+}
+
+bool SpindleOn(const Modes& md) {
+  return md.Spindle == SpindleState::Clockwise || md.Spindle == SpindleState::CounterClockwise;
+}
+
+}  // namespace
+
+void FileFacts::Observe(const MachineState& before, const Words& words,
+                        const LineMeaning& meaning, std::string_view text,
+                        std::string_view previousComment) {
+  const Modes& md = meaning.After.Modal;
+  bool m3 = false, m5 = false;
+  for (int k = 0; k < words.MCount; ++k) {
+    m3 = m3 || words.M[k] == 30 || words.M[k] == 40;
+    m5 = m5 || words.M[k] == 50;
+  }
+  const std::string_view comment = CommentOf(text);
+  auto named = [&](std::optional<Extended>& down, std::optional<Extended>& up, Extended value) {
+    if (CommentSays(comment, "down") || CommentSays(previousComment, "down")) {
+      if (!down) down = value;
+    } else if (CommentSays(comment, "up") || CommentSays(previousComment, "up")) {
+      if (!up) up = value;
+    }
+  };
+  if (meaning.Has(LineMeaning::kSetsServo)) {
+    ++ServoCommands;
+    named(ServoNamedDown, ServoNamedUp, md.Servo);
+  }
+  if (m3) {
+    ++M3Lines;
+    if (words.Has('S')) {
+      if (M3Values.size() < 3) M3Values.insert(words.Get('S'));
+      named(M3NamedDown, M3NamedUp, words.Get('S'));
+    }
+  }
+  if (m5) ++M5Lines;
+  if (words.Has('S') && words.Letters == (1U << ('S' - 'A')) && words.GCount == 0 &&
+      words.MCount == 0) {
+    PowerStandalone = true;
+  }
+  const bool on = SpindleOn(md) && (!md.HasS() || md.S > 0.0L);
+  Spindle = Spindle || SpindleOn(md);
+  if (on) {
+    if (SawOn && OffMoved && !OffToolChange) ++OffPeriodsWithMoves;
+    SawOn = true;
+    OffMoved = false;
+    OffToolChange = false;
+  } else if (meaning.Barrier == BarrierKind::ToolChange) {
+    OffToolChange = true;
+  }
+  if (!meaning.Has(LineMeaning::kMoves)) return;
+  const MachineState& after = meaning.After;
+  if (after.HasZ()) {
+    if (!AnyZ || after.Z < MinZ) MinZ = after.Z;
+    if (!AnyZ || after.Z > MaxZ) MaxZ = after.Z;
+    AnyZ = true;
+    if (ZValues.size() < kMaxZValuesKept) {
+      ZValues.insert(after.Z);
+    } else if (ZValues.count(after.Z) == 0) {
+      ZValuesOverflow = true;
+    }
+  }
+  if (!meaning.Has(LineMeaning::kMovesXY)) return;
+  if (!on && SawOn) OffMoved = true;
+  if (md.Motion == MotionCode::G0) {
+    ++RapidXY;
+    if (before.HasZ() && after.HasZ()) {
+      const Extended low = before.Z < after.Z ? before.Z : after.Z;
+      if (!MinRapidZ || low < *MinRapidZ) MinRapidZ = low;
+    }
+  } else {
+    ++FeedXY;
+  }
+  if (md.HasServo()) Count(ServoMoves, md.Servo);
+  if (md.HasS()) {
+    Count(M3ServoMoves, md.S);
+    Count(PowerMoves, md.S);
+  }
+}
+
+ToolChoice InferTool(const FileFacts& f) {
+  ToolChoice choice;
+  ToolRule& rule = choice.Rule;
+  std::string reason;
+  auto because = [&](const std::string& why) {
+    if (!reason.empty()) reason += "; ";
+    reason += why;
+  };
+
+  // 1. A servo lifts the pen.
+  if (f.ServoCommands > 0 && !f.ServoMoves.empty()) {
+    std::optional<Extended> down = f.ServoNamedDown;
+    std::string how = "named down in a comment";
+    if (!down) {
+      down = MostMoves(f.ServoMoves, nullptr);
+      how = "in force during most XY moves";
+    }
+    rule.ServoDownValue = down;
+    because("servo commands (M280/M300) move the pen; down at S" + DecimalText(*down) + ", " +
+            how);
+  } else if (f.M3Values.size() == 2 && f.M5Lines == 0) {
+    std::optional<Extended> down = f.M3NamedDown;
+    std::string how = "named down in a comment";
+    if (!down && f.M3NamedUp) {
+      down = *f.M3Values.begin() == *f.M3NamedUp ? *f.M3Values.rbegin() : *f.M3Values.begin();
+    }
+    if (!down) {
+      down = MostMoves(f.M3ServoMoves, &f.M3Values);
+      how = "in force during most XY moves";
+    }
+    if (down) {
+      rule.ServoDownValue = down;
+      rule.ServoByM3 = true;
+      because("M3 S.. at exactly two values and no M5 moves a servo; down at S" +
+              DecimalText(*down) + ", " + how);
+    }
+  }
+  // 2. and 3. A laser or torch switched on and off.
+  if (!rule.ServoByM3 && f.OffPeriodsWithMoves > 0) {
+    rule.SpindleOnOff = true;
+    because("M3/M4 with S > 0 switch the tool on, M5 or S0 off, and the machine moves while off");
+  } else if (!rule.ServoByM3 && f.PowerStandalone && f.PowerMoves.size() >= 2) {
+    const Extended lowest = f.PowerMoves.begin()->first;
+    rule.PowerOffValue = lowest;
+    because("S alone sets the power; the lowest, S" + DecimalText(lowest) + ", is off");
+  }
+  // 4. Z lifts the tool.
+  if (f.AnyZ && f.MinZ < f.MaxZ) {
+    if (f.MinZ <= 0.0L && f.MaxZ > 0.0L && (!f.MinRapidZ || *f.MinRapidZ > 0.0L)) {
+      rule.ZDownAtOrBelow = 0.0L;
+      because("Z crosses 0: down at or below Z0");
+    } else {
+      const Extended height = f.MinRapidZ ? *f.MinRapidZ : f.MaxZ;
+      std::optional<Extended> below;
+      if (f.ZValuesOverflow) {
+        below = std::nextafter(height, -1e4000L);
+      } else {
+        auto it = f.ZValues.lower_bound(height);
+        if (it != f.ZValues.begin()) below = *std::prev(it);
+      }
+      if (below) {
+        rule.ZDownAtOrBelow = below;
+        because("down below Z" + DecimalText(height) +
+                (f.MinRapidZ ? ", the lowest height of the rapid XY moves"
+                             : ", the highest Z (no rapid XY moves)"));
+      }
+    }
+  }
+  // 5. Only G0 tells.
+  const bool any = rule.ServoDownValue || rule.SpindleOnOff || rule.PowerOffValue ||
+                   rule.ZDownAtOrBelow;
+  if (!any) {
+    if (f.RapidXY > 0) {
+      rule.RapidIsTravel = true;
+      because("nothing else tells: G0 moves are travel, G1/G2/G3 draw");
+    } else {
+      because("nothing tells the tool up from down: every move draws");
+    }
+  }
+  rule.Reason = reason;
+  choice.Machine = MachineForRule(rule, f, choice.MachineReason);
+  return choice;
+}
+
+MachineKind MachineForRule(const ToolRule& rule, const FileFacts& f, std::string& reason) {
+  if (rule.ServoDownValue) {
+    reason = "a servo lifts the pen";
+    return MachineKind::Pen;
+  }
+  if (rule.SpindleOnOff || rule.PowerOffValue) {
+    reason = "the tool is switched on and off, not lifted";
+    return MachineKind::Laser;
+  }
+  if (rule.ZDownAtOrBelow) {
+    if (f.Spindle && f.AnyZ && f.MinZ < 0.0L) {
+      reason = "Z goes below 0 with the spindle on";
+      return MachineKind::Mill;
+    }
+    reason = "Z lifts the tool and no spindle cuts below 0";
+    return MachineKind::Pen;
+  }
+  if (f.Spindle) {
+    reason = "G0 travel with M3/M4 in force (a laser in grbl's laser mode)";
+    return MachineKind::Laser;
+  }
+  reason = "nothing but motion words";
+  return MachineKind::Pen;
+}
+
+}  // namespace vellicor::gcode

@@ -1,0 +1,76 @@
+#pragma once
+// The tool rule and machine kind of a file, inferred from what it does.
+//
+// The reader shows every line to a FileFacts (in order, with the state
+// before and after it), then asks InferTool. The rule is tried in this
+// order, and what applies is combined with AND:
+//   1. servo pen: M280 P.. S.. or M300 S.., or M3 S.. with exactly two S
+//      values and no M5; down is the value a nearby comment calls down, else
+//      the value in force during most XY moves;
+//   2. on/off: M3/M4 with S > 0 is on, M5 or S0 off; only when the machine
+//      moves in XY while off between two on periods (not counting a period
+//      with a tool change);
+//   3. power by S: S set without an M code, at two values or more, with XY
+//      moves at the lowest and at others; the lowest is off;
+//   4. Z: down at or below 0 when Z crosses 0 and rapid XY moves happen
+//      above 0; else down below the lowest height of the rapid XY moves (or
+//      below the highest Z when there are none);
+//   5. G0 is travel, only when nothing above applies.
+// Every choice comes with its Reason, for --explain.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "gcode/ToolRule.h"
+#include "gcode/read/Interpreter.h"
+#include "gcode/read/MachineState.h"
+#include "gcode/read/Words.h"
+
+namespace vellicor::gcode {
+
+struct FileFacts {
+  void Observe(const MachineState& before, const Words& words, const LineMeaning& meaning,
+               std::string_view text, std::string_view previousComment);
+
+  // Servo commands, and XY moves per servo value in force.
+  std::uint64_t ServoCommands = 0;
+  std::map<Extended, std::uint64_t> ServoMoves;
+  std::optional<Extended> ServoNamedDown, ServoNamedUp;
+  // M3 lines and their S values; M5 lines.
+  std::uint64_t M3Lines = 0, M5Lines = 0;
+  std::set<Extended> M3Values;
+  std::map<Extended, std::uint64_t> M3ServoMoves;
+  std::optional<Extended> M3NamedDown, M3NamedUp;
+  // On/off periods.
+  bool SawOn = false, OffMoved = false, OffToolChange = false;
+  std::uint64_t OffPeriodsWithMoves = 0;
+  // S set without an M code: XY moves per value in force.
+  std::map<Extended, std::uint64_t> PowerMoves;
+  bool PowerStandalone = false;
+  // Z.
+  bool AnyZ = false;
+  Extended MinZ = 0.0L, MaxZ = 0.0L;
+  std::optional<Extended> MinRapidZ;
+  std::set<Extended> ZValues;
+  bool ZValuesOverflow = false;
+  // Motion words of the XY moves.
+  std::uint64_t RapidXY = 0, FeedXY = 0;
+  bool Spindle = false;
+};
+
+struct ToolChoice {
+  MachineKind Machine = MachineKind::Pen;
+  std::string MachineReason;
+  ToolRule Rule;
+};
+
+ToolChoice InferTool(const FileFacts& facts);
+
+// The machine kind of a rule the user named, where the kind is left to infer.
+MachineKind MachineForRule(const ToolRule& rule, const FileFacts& facts, std::string& reason);
+
+}  // namespace vellicor::gcode
