@@ -1,0 +1,122 @@
+#include "gcode/order/GreedyOrder.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/NearestIndex.h"
+
+namespace vellicor::gcode {
+
+namespace {
+
+// Stroke i is entered at its start under key 2i and at its end under 2i + 1,
+// so the index's lowest key on a tie is the stroke first in the file, drawn
+// forwards.
+std::int32_t KeyOf(std::uint32_t stroke, bool reversed) {
+  return static_cast<std::int32_t>(2 * stroke + (reversed ? 1 : 0));
+}
+
+bool MayReverse(const PlanStroke& s, bool reverse) { return reverse && s.Reversible; }
+
+StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reverse,
+                 std::optional<std::pair<std::uint32_t, bool>> first) {
+  const auto& strokes = group.Strokes;
+  const std::size_t n = strokes.size();
+  std::vector<std::uint32_t> waiting(n);
+  std::vector<IndexedPoint> points;
+  points.reserve(2 * n);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    waiting[i] = static_cast<std::uint32_t>(precedence.PredecessorCount(i));
+    const bool live = waiting[i] == 0;
+    points.push_back({strokes[i].Start.X, strokes[i].Start.Y, KeyOf(i, false), live});
+    if (MayReverse(strokes[i], reverse)) {
+      points.push_back({strokes[i].End.X, strokes[i].End.Y, KeyOf(i, true), live});
+    }
+  }
+  NearestIndex index(points);
+  points = {};
+
+  StrokeOrder order;
+  order.Order.reserve(n);
+  order.Reversed.reserve(n);
+  PlanPoint at = group.Start.value_or(PlanPoint{});
+  const auto place = [&](std::uint32_t stroke, bool reversed) {
+    // The other entry last, so that the next search starts where it lies:
+    // at this stroke's exit.
+    index.Retire(KeyOf(stroke, reversed));
+    if (MayReverse(strokes[stroke], reverse)) index.Retire(KeyOf(stroke, !reversed));
+    order.Order.push_back(stroke);
+    order.Reversed.push_back(reversed);
+    at = ExitOf(strokes[stroke], reversed);
+    for (std::uint32_t k = precedence.SuccBegin[stroke]; k < precedence.SuccBegin[stroke + 1];
+         ++k) {
+      const std::uint32_t next = precedence.Succs[k];
+      if (--waiting[next] == 0) {
+        index.Activate(KeyOf(next, false));
+        if (MayReverse(strokes[next], reverse)) index.Activate(KeyOf(next, true));
+      }
+    }
+  };
+  if (first) place(first->first, first->second);
+  while (order.Order.size() < n) {
+    const NearestPoint best = index.Nearest(at.X, at.Y);
+    place(static_cast<std::uint32_t>(best.Key / 2), best.Key % 2 == 1);
+  }
+  return order;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::uint32_t, bool>> FirstStrokeCandidates(const PlanGroup& group,
+                                                                  const Precedence& precedence,
+                                                                  bool reverse) {
+  std::vector<std::pair<std::uint32_t, bool>> candidates;
+  const auto& strokes = group.Strokes;
+  // The lowest key wins every tie, as in the walk.
+  struct Extreme {
+    Extended Value;
+    std::int32_t Key = kNoKey;
+  };
+  constexpr int kDirections = 8;
+  Extreme extremes[kDirections];
+  for (std::uint32_t i = 0; i < strokes.size(); ++i) {
+    if (precedence.PredecessorCount(i) != 0) continue;
+    if (candidates.empty()) candidates.emplace_back(i, false);
+    for (const bool reversed : {false, true}) {
+      if (reversed && !MayReverse(strokes[i], reverse)) continue;
+      const PlanPoint p = EntryOf(strokes[i], reversed);
+      const Extended values[kDirections] = {p.X, -p.X, p.Y, -p.Y, p.X + p.Y, -(p.X + p.Y),
+                                            p.X - p.Y, p.Y - p.X};
+      for (int d = 0; d < kDirections; ++d) {
+        if (extremes[d].Key == kNoKey || values[d] < extremes[d].Value) {
+          extremes[d] = {values[d], KeyOf(i, reversed)};
+        }
+      }
+    }
+  }
+  for (const Extreme& e : extremes) {
+    if (e.Key == kNoKey) continue;
+    const std::pair<std::uint32_t, bool> c{static_cast<std::uint32_t>(e.Key / 2), e.Key % 2 == 1};
+    if (std::find(candidates.begin(), candidates.end(), c) == candidates.end()) {
+      candidates.push_back(c);
+    }
+  }
+  return candidates;
+}
+
+StrokeOrder GreedyOrder(const PlanGroup& group, const Precedence& precedence, bool reverse) {
+  if (group.Start || group.Strokes.empty()) return Walk(group, precedence, reverse, std::nullopt);
+  std::optional<StrokeOrder> best;
+  Extended bestTravel = 0.0L;
+  for (const auto& first : FirstStrokeCandidates(group, precedence, reverse)) {
+    StrokeOrder order = Walk(group, precedence, reverse, first);
+    const Extended travel = TravelOf(group, order);
+    if (!best || travel < bestTravel) {
+      best = std::move(order);
+      bestTravel = travel;
+    }
+  }
+  return *best;
+}
+
+}  // namespace vellicor::gcode
