@@ -24,15 +24,15 @@ const char* MoveProblem(const RunLine& line) {
   if (motion != MotionCode::G0 && motion != MotionCode::G1 && !IsArc(motion)) {
     return messages::kReverseMotion;
   }
+  if (IsArc(motion) && line.Meaning.After.Modal.Plane != PlaneCode::Unset &&
+      line.Meaning.After.Modal.Plane != PlaneCode::XY) {
+    return messages::kReversePlane;
+  }
   const std::uint32_t allowed = kLineLetters | (IsArc(motion) ? kArcLetters : 0U);
   if ((line.Said.Letters & ~allowed) != 0 || line.Said.MCount != 0) return messages::kReverseWords;
   for (int k = 0; k < line.Said.GCount; ++k) {
     const std::uint16_t g = line.Said.G[k];
     if (g != 0 && g != 10 && g != 20 && g != 30) return messages::kReverseWords;
-  }
-  if (IsArc(motion) && line.Meaning.After.Modal.Plane != PlaneCode::Unset &&
-      line.Meaning.After.Modal.Plane != PlaneCode::XY) {
-    return messages::kReversePlane;
   }
   return nullptr;
 }

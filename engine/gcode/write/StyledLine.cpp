@@ -4,7 +4,7 @@ namespace vellicor::gcode {
 
 StyledLine& StyledLine::Code(char letter, int code10) {
   std::string number = std::to_string(code10 / 10);
-  if (style_.TwoDigitG && number.size() == 1) number.insert(0, "0");
+  if (style_.TwoDigitG && number.size() == 1) number = "0" + number;
   if (code10 % 10 != 0) {
     number += '.';
     number += static_cast<char>('0' + code10 % 10);

@@ -25,9 +25,9 @@ void CheckPlan(const Reading& reading, const Group& group, const PlanResult& pla
     if (k >= group.StrokeCount || seen[k]) throw EWritePlan(messages::kNotAPermutation);
     seen[k] = true;
     const Stroke& stroke = reading.Strokes[group.FirstStroke + k];
-    if (plan.Reversed[pos] && !stroke.Reversible) {
+    if (plan.Reversed[pos] && (!stroke.Reversible || stroke.Kept != KeptReason::Movable)) {
       throw EWritePlan(FormatMessage(messages::kNotReversible, std::to_string(stroke.OwnLine + 1),
-                                     "the reader did not mark it reversible"));
+                                     messages::kNotMarkedReversible));
     }
   }
 }

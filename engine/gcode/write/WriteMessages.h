@@ -17,6 +17,8 @@ inline constexpr const char* kWrittenLineNotFollowed =
 inline constexpr const char* kReversalMissed = "line %s: the reversed stroke does not end where it began";
 
 // Why a stroke's lines cannot be written backwards (the second %s above).
+inline constexpr const char* kNotMarkedReversible =
+    "the reader did not mark it reversible, or it must stay where it is";
 inline constexpr const char* kReverseWords = "its move carries words other than G X Y Z I J R F S";
 inline constexpr const char* kReverseMotion = "its move is not G0, G1, G2 or G3";
 inline constexpr const char* kReversePlane = "its arc is not in the XY plane (G17)";
