@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CutMoves.h"
 #include "WriteTestSupport.h"
 #include "gcode/read/Reading.h"
 #include "gcode/write/Write.h"
@@ -148,6 +149,8 @@ TEST_P(WriteCaseTest, WritesExactlyTheExpectedProgram) {
   ASSERT_FALSE(reading.Refused) << reading.Refused->Reason;
   const std::string out = Write(c.Input, reading, testing::PlansFromText(reading, c.Order));
   EXPECT_EQ(out, c.Expected);
+  // The expected program itself cuts what the input cuts.
+  EXPECT_EQ(testing::CutMovesOf(c.Expected, reading.Rule), testing::CutMovesOf(c.Input, reading.Rule));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteCaseTest, ::testing::ValuesIn(Cases()),
