@@ -24,6 +24,13 @@ std::string TextOf(const Reading& r, std::string_view text, std::uint32_t line) 
 
 Explanation Explain(const Reading& r, std::string_view text) {
   Explanation e;
+  e.Strokes = 0;
+  if (r.Refused) {
+    // Nothing was inferred from a file the mode cannot follow.
+    e.Refused = ExplainedRefusal{r.Refused->Line + 1, TextOf(r, text, r.Refused->Line),
+                                 r.Refused->Reason};
+    return e;
+  }
   e.Machine = std::string(MachineKindName(r.Machine));
   e.MachineReason = r.MachineReason;
   e.ToolRule = ToolRuleText(r.Rule);
@@ -31,11 +38,6 @@ Explanation Explain(const Reading& r, std::string_view text) {
   e.Units = UnitsName(r.Units);
   e.Strokes = r.Strokes.size();
   e.Travel = r.Travel;
-  if (r.Refused) {
-    e.Refused = ExplainedRefusal{r.Refused->Line + 1, TextOf(r, text, r.Refused->Line),
-                                 r.Refused->Reason};
-    return e;
-  }
   for (const Group& g : r.Groups) {
     ExplainedGroup eg;
     eg.FirstLine = g.FirstLine + 1;
@@ -56,6 +58,10 @@ Explanation Explain(const Reading& r, std::string_view text) {
 
 std::string RenderExplanation(const Explanation& e) {
   std::string out;
+  if (e.Refused) {
+    return "refused: line " + std::to_string(e.Refused->Line) + ": " + e.Refused->Text + ": " +
+           e.Refused->Reason + "\n";
+  }
   out += "machine: " + e.Machine + " (" + e.MachineReason + ")\n";
   out += "tool rule: " + e.ToolRule + " (" + e.ToolReason + ")\n";
   out += "units: " + e.Units + "\n";
@@ -73,10 +79,6 @@ std::string RenderExplanation(const Explanation& e) {
              "): " + g.Barrier->Text;
     }
     out += "\n";
-  }
-  if (e.Refused) {
-    out += "refused: line " + std::to_string(e.Refused->Line) + ": " + e.Refused->Text + ": " +
-           e.Refused->Reason + "\n";
   }
   return out;
 }

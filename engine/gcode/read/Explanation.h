@@ -3,7 +3,8 @@
 // rule and why, the units, the groups with their barriers and line numbers,
 // strokes per group, the tool-up travel, and the refusal if any. The CLI
 // renders it as text (RenderExplanation) or as JSON from the same fields.
-// Line numbers here are 1-based, as editors show them.
+// Line numbers here are 1-based, as editors show them. For a refused file
+// only Refused is filled in (and the text shows only the refusal).
 
 #include <cstdint>
 #include <optional>

@@ -118,7 +118,12 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     s.Reversible = true;
     if (!groupHasTravel_ && !groupStart_) groupStart_ = PositionOf(before);
   }
-  o.LastOwn = index;
+  // A line that changes nothing after the stroke's cuts (a second "G0 Z5"
+  // before the next path's travel) does not lengthen it: it goes with the
+  // next stroke's lead, and so do the comments before it.
+  const std::uint16_t changes = meaning.Effects & ~(LineMeaning::kMoves | LineMeaning::kSetsMotion);
+  const bool idle = !down && o.HasCut && changes == 0;
+  if (!idle) o.LastOwn = index;
   const bool moves = meaning.Has(LineMeaning::kMoves);
   if (moves && after.Modal.Distance == DistanceMode::Relative) o.Relative = true;
   if (moves && !meaning.Has(LineMeaning::kMovesXY)) o.ZMoves.push_back(index);

@@ -105,6 +105,7 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
   } else if (meaning.Barrier == BarrierKind::ToolChange) {
     OffToolChange = true;
   }
+  if (meaning.Barrier == BarrierKind::CannedCycle) ++CannedCycles;
   if (!meaning.Has(LineMeaning::kMoves)) return;
   const MachineState& after = meaning.After;
   if (after.HasZ()) {
@@ -123,7 +124,9 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
     ++RapidXY;
     if (before.HasZ() && after.HasZ()) {
       const Extended low = before.Z < after.Z ? before.Z : after.Z;
+      const Extended high = before.Z < after.Z ? after.Z : before.Z;
       if (!MinRapidZ || low < *MinRapidZ) MinRapidZ = low;
+      if (!MaxRapidZ || high > *MaxRapidZ) MaxRapidZ = high;
     }
   } else {
     ++FeedXY;
@@ -183,7 +186,8 @@ ToolChoice InferTool(const FileFacts& f) {
   }
   // 4. Z lifts the tool.
   if (f.AnyZ && f.MinZ < f.MaxZ) {
-    if (f.MinZ <= 0.0L && f.MaxZ > 0.0L && (!f.MinRapidZ || *f.MinRapidZ > 0.0L)) {
+    // Where the file makes no rapid XY move above 0, Z0 is its travel height.
+    if (f.MinZ <= 0.0L && f.MaxZ > 0.0L && (!f.MaxRapidZ || *f.MaxRapidZ > 0.0L)) {
       rule.ZDownAtOrBelow = 0.0L;
       because("Z crosses 0: down at or below Z0");
     } else {
@@ -235,6 +239,10 @@ MachineKind MachineForRule(const ToolRule& rule, const FileFacts& f, std::string
     }
     reason = "Z lifts the tool and no spindle cuts below 0";
     return MachineKind::Pen;
+  }
+  if (f.CannedCycles > 0) {
+    reason = "canned drilling cycles";
+    return MachineKind::Mill;
   }
   if (f.Spindle) {
     reason = "G0 travel with M3/M4 in force (a laser in grbl's laser mode)";

@@ -12,8 +12,8 @@
 //      with a tool change);
 //   3. power by S: S set without an M code, at two values or more, with XY
 //      moves at the lowest and at others; the lowest is off;
-//   4. Z: down at or below 0 when Z crosses 0 and rapid XY moves happen
-//      above 0; else down below the lowest height of the rapid XY moves (or
+//   4. Z: down at or below 0 when Z crosses 0 and some rapid XY moves
+//      happen above 0 (a G0 at Z0 then draws); else down below the lowest height of the rapid XY moves (or
 //      below the highest Z when there are none);
 //   5. G0 is travel, only when nothing above applies.
 // Every choice comes with its Reason, for --explain.
@@ -54,12 +54,13 @@ struct FileFacts {
   // Z.
   bool AnyZ = false;
   Extended MinZ = 0.0L, MaxZ = 0.0L;
-  std::optional<Extended> MinRapidZ;
+  std::optional<Extended> MinRapidZ, MaxRapidZ;
   std::set<Extended> ZValues;
   bool ZValuesOverflow = false;
   // Motion words of the XY moves.
   std::uint64_t RapidXY = 0, FeedXY = 0;
   bool Spindle = false;
+  std::uint64_t CannedCycles = 0;
 };
 
 struct ToolChoice {

@@ -177,7 +177,12 @@ Words ParseWords(std::string_view line) {
     ++i;
     Number number;
     const NumberStatus status = ReadNumber(line, i, number);
-    if (status == NumberStatus::Missing && (letter == 'X' || letter == 'Y' || letter == 'Z')) {
+    std::size_t next = i;
+    while (next < n && IsBlank(line[next])) ++next;
+    const bool signOrPoint =
+        next < n && (line[next] == '+' || line[next] == '-' || line[next] == '.');
+    if (status == NumberStatus::Missing && !signOrPoint &&
+        (letter == 'X' || letter == 'Y' || letter == 'Z')) {
       w.BareAxis = true;
       words = true;
       continue;

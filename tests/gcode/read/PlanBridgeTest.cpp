@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "ReadTestFiles.h"
+#include "gcode/read/PlanBridge.h"
+
+namespace vellicor::gcode {
+namespace {
+
+Extended Distance(PlanPoint a, PlanPoint b) {
+  return std::sqrt((a.X - b.X) * (a.X - b.X) + (a.Y - b.Y) * (a.Y - b.Y));
+}
+
+TEST(PlanBridge, OneGroupPerGroupWithItsStrokesInFileOrder) {
+  const std::string text = testing::Example("laser-onoff.gcode");
+  const Reading r = Read(text);
+  const auto groups = ToPlanGroups(r, text);
+  ASSERT_EQ(groups.size(), r.Groups.size());
+  ASSERT_EQ(groups[0].Strokes.size(), 4U);
+  EXPECT_FALSE(groups[0].Start);  // nothing before the first travel says where the machine is
+  ASSERT_TRUE(groups[0].Exit);
+  EXPECT_EQ(groups[0].Exit->X, 0.0L);
+  const PlanStroke& square = groups[0].Strokes[0];
+  EXPECT_EQ(square.Start.X, 10.0L);
+  EXPECT_EQ(square.End.X, 10.0L);
+  ASSERT_EQ(square.Path.size(), 5U);  // the start and four sides
+  EXPECT_EQ(square.Path[2].X, 20.0L);
+  EXPECT_EQ(square.Path[2].Y, 20.0L);
+  EXPECT_TRUE(square.Reversible);
+  EXPECT_EQ(square.Depth, 0.0L);
+}
+
+TEST(PlanBridge, ArcsBecomeChordsOnTheCircle) {
+  const std::string text = testing::Example("router-arcs.gcode");
+  const Reading r = Read(text);
+  const auto groups = ToPlanGroups(r, text);
+  // The stroke with the G3 quarter circle about (80,90), radius 10.
+  const PlanStroke* arc = nullptr;
+  for (const PlanGroup& g : groups) {
+    for (const PlanStroke& s : g.Strokes) {
+      if (s.Start.X == 80.0L && s.Start.Y == 80.0L) arc = &s;
+    }
+  }
+  ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(arc->Depth, -1.5L);
+  ASSERT_GE(arc->Path.size(), 10U);
+  const PlanPoint centre{80.0L, 90.0L};
+  std::size_t onArc = 0;
+  for (const PlanPoint& p : arc->Path) {
+    if (p.X <= 90.0L && p.Y < 90.0L + 1e-12L) {
+      EXPECT_NEAR(static_cast<double>(Distance(p, centre)), 10.0, 1e-12);
+      ++onArc;
+    }
+  }
+  EXPECT_GE(onArc, 9U);
+  for (std::size_t k = 1; k < arc->Path.size(); ++k) {
+    EXPECT_LE(Distance(arc->Path[k - 1], arc->Path[k]), 10.0L + 1e-12L);  // the G1 X100 leg
+  }
+  EXPECT_EQ(arc->Path.back().X, 100.0L);
+  EXPECT_EQ(arc->Path.back().Y, 90.0L);
+}
+
+TEST(PlanBridge, AFullCircleGoesAllTheWayRound) {
+  const std::string text = "G21\nG90\nG0 Z1\nG0 X10 Y0\nG1 Z-1 F100\nG2 X10 Y0 I-10 J0 F300\nG0 Z1\n";
+  const Reading r = Read(text);
+  const auto groups = ToPlanGroups(r, text);
+  ASSERT_EQ(groups.size(), 1U);
+  ASSERT_EQ(groups[0].Strokes.size(), 1U);
+  const auto& path = groups[0].Strokes[0].Path;
+  Extended minX = 10.0L, minY = 0.0L, maxY = 0.0L;
+  for (const PlanPoint& p : path) {
+    EXPECT_NEAR(static_cast<double>(Distance(p, PlanPoint{0.0L, 0.0L})), 10.0, 1e-12);
+    minX = std::min(minX, p.X);
+    minY = std::min(minY, p.Y);
+    maxY = std::max(maxY, p.Y);
+  }
+  EXPECT_EQ(minX, -10.0L);
+  EXPECT_EQ(minY, -10.0L);  // clockwise from (10,0): down first
+  EXPECT_EQ(maxY, 10.0L);
+  EXPECT_GE(path.size(), 60U);  // chords no longer than a tenth of the radius
+  EXPECT_LE(path.size(), 1025U);
+}
+
+TEST(PlanBridge, KeptStrokesAreNotReversible) {
+  const std::string text = testing::Fixture("tool-down-at-end.gcode");
+  const auto groups = ToPlanGroups(Read(text), text);
+  ASSERT_EQ(groups.size(), 2U);
+  EXPECT_TRUE(groups[0].Strokes[0].Reversible);
+  EXPECT_FALSE(groups[1].Strokes[0].Reversible);
+  ASSERT_TRUE(groups[1].Start);  // where the stroke before it ended
+  EXPECT_EQ(groups[1].Start->X, 5.0L);
+}
+
+TEST(PlanBridge, ARefusedReadingHasNoGroups) {
+  const std::string text = testing::Fixture("parameters.gcode");
+  EXPECT_TRUE(ToPlanGroups(Read(text), text).empty());
+}
+
+}  // namespace
+}  // namespace vellicor::gcode

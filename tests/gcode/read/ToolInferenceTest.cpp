@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "ReadTestFiles.h"
+#include "gcode/read/Reading.h"
+#include "gcode/read/ToolChoice.h"
+
+namespace vellicor::gcode {
+namespace {
+
+struct InferenceCase {
+  const char* File;     // in examples/ or, with "fixtures/", in tests/gcode/fixtures/
+  const char* Machine;  // MachineKindName
+  const char* Rule;     // ToolRuleText
+};
+
+std::string Load(const std::string& file) {
+  const std::string prefix = "fixtures/";
+  return file.rfind(prefix, 0) == 0 ? testing::Fixture(file.substr(prefix.size()))
+                                    : testing::Example(file);
+}
+
+class InferenceTable : public ::testing::TestWithParam<InferenceCase> {};
+
+TEST_P(InferenceTable, ChoosesTheRuleAndMachineAndSaysWhy) {
+  const InferenceCase& c = GetParam();
+  const Reading r = Read(Load(c.File));
+  ASSERT_FALSE(r.Refused) << r.Refused->Reason;
+  EXPECT_EQ(MachineKindName(r.Machine), c.Machine) << r.MachineReason;
+  EXPECT_EQ(ToolRuleText(r.Rule), c.Rule) << r.Rule.Reason;
+  EXPECT_FALSE(r.Rule.Reason.empty());
+  EXPECT_FALSE(r.MachineReason.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Read, InferenceTable,
+    ::testing::Values(
+        InferenceCase{"servo-pen.gcode", "pen", "servo:30"},
+        InferenceCase{"laser-onoff.gcode", "laser", "onoff"},
+        InferenceCase{"laser-power.gcode", "laser", "power:1"},
+        InferenceCase{"router-arcs.gcode", "mill", "z:0"},
+        InferenceCase{"drill-toolchange.gcode", "mill", "z:0"},
+        InferenceCase{"drawing.gcode", "pen", "z:0"},
+        InferenceCase{"fixtures/inkscape-z-pen.gcode", "mill", "z:0"},
+        InferenceCase{"fixtures/g0-draws-at-z0.gcode", "pen", "z:0"},
+        InferenceCase{"fixtures/servo-m3.gcode", "pen", "servo:90 (M3 S)"},
+        InferenceCase{"fixtures/m300-servo.gcode", "pen", "servo:30"},
+        InferenceCase{"fixtures/laser-m4-g0.gcode", "laser", "g0"},
+        InferenceCase{"fixtures/plasma-onoff.gcode", "laser", "onoff"},
+        InferenceCase{"fixtures/mill-spindle-off-at-tool-change.gcode", "mill", "z:0"},
+        InferenceCase{"fixtures/g1-travel-pen.gcode", "pen", "z:1"},
+        InferenceCase{"fixtures/bom-crlf-lower-laser.gcode", "laser", "onoff"},
+        InferenceCase{"fixtures/cr-only-pen.gcode", "pen", "z:0"},
+        InferenceCase{"fixtures/canned-drill.gcode", "mill", "g0"},
+        InferenceCase{"fixtures/only-comments.gcode", "pen", "none (every move draws)"}),
+    [](const auto& info) {
+      std::string name = info.param.File;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+TEST(ToolInference, ACommentNamesTheServoValueDown) {
+  // Most XY moves happen at S50 here, but the comment says S40 is down.
+  const std::string file =
+      "G21\nG90\nM280 P0 S50\nG0 X1 Y1\nG0 X2 Y2\nG0 X3 Y3\nM280 P0 S40 ; pen down\n"
+      "G1 X4 Y4 F100\nM280 P0 S50\nG0 X9 Y9\n";
+  EXPECT_EQ(ToolRuleText(Read(file).Rule), "servo:40");
+}
+
+TEST(ToolInference, UserRuleAndMachineOverrideInference) {
+  ReadOptions options;
+  options.Tool = ParseToolOption("z:-0.5");
+  options.Machine = ParseMachineOption("knife");
+  const Reading r = Read(testing::Example("router-arcs.gcode"), options);
+  EXPECT_EQ(ToolRuleText(r.Rule), "z:-0.5");
+  EXPECT_EQ(r.Rule.Reason, "named by the user");
+  EXPECT_EQ(r.Machine, MachineKind::Knife);
+  EXPECT_EQ(r.MachineReason, "named by the user");
+}
+
+struct OptionCase {
+  const char* Text;
+  const char* Rule;  // ToolRuleText, or "auto" for nullopt, or "error"
+};
+
+TEST(ToolOptions, ParseEveryFormAndRejectTheRest) {
+  for (const OptionCase& c : {OptionCase{"auto", "auto"}, OptionCase{"z:0", "z:0"},
+                              OptionCase{"z:-1.25", "z:-1.25"}, OptionCase{"onoff", "onoff"},
+                              OptionCase{"power:1", "power:1"}, OptionCase{"servo:30", "servo:30"},
+                              OptionCase{"g0", "g0"}, OptionCase{"z:", "error"},
+                              OptionCase{"z:abc", "error"}, OptionCase{"z: 1", "error"},
+                              OptionCase{"Z:1", "error"}, OptionCase{"laser", "error"},
+                              OptionCase{"", "error"}, OptionCase{"servo:1:2", "error"}}) {
+    std::string got;
+    try {
+      const auto rule = ParseToolOption(c.Text);
+      got = rule ? ToolRuleText(*rule) : "auto";
+    } catch (const EToolOption& e) {
+      got = "error";
+      EXPECT_NE(std::string(e.what()).find(std::string("'") + c.Text + "'"), std::string::npos);
+      EXPECT_NE(std::string(e.what()).find("servo:DOWNVALUE"), std::string::npos);
+    }
+    EXPECT_EQ(got, c.Rule) << c.Text;
+  }
+  EXPECT_EQ(ParseMachineOption("auto"), std::nullopt);
+  EXPECT_EQ(ParseMachineOption("plasma"), MachineKind::Plasma);
+  EXPECT_THROW(ParseMachineOption("router"), EToolOption);
+  EXPECT_THROW(ParseMachineOption("Pen"), EToolOption);
+}
+
+}  // namespace
+}  // namespace vellicor::gcode
