@@ -84,7 +84,12 @@ template <class Rules>
 class BasicNearestIndex {
  public:
   BasicNearestIndex() = default;
-  explicit BasicNearestIndex(const std::vector<IndexedPoint>& points);
+  explicit BasicNearestIndex(const std::vector<IndexedPoint>& points)
+      : BasicNearestIndex(points.size(), [&](std::size_t i) { return points[i]; }) {}
+  // Point i is pointAt(i), for i from 0 to count - 1, each asked for twice;
+  // saves holding them all in a list first.
+  template <class PointAt>
+  BasicNearestIndex(std::size_t count, PointAt pointAt);
 
   // The live point nearest to (x, y); Key kNoKey when none is live.
   NearestPoint Nearest(Extended x, Extended y);
@@ -105,7 +110,8 @@ class BasicNearestIndex {
   struct Point {
     Extended X, Y;
     std::int32_t Key;
-    bool Live;
+    std::uint32_t Leaf : 31;  // the leaf that holds it (in the padding the X and Y leave)
+    std::uint32_t Live : 1;
   };
   struct Node {
     PointBox Box;
@@ -130,7 +136,6 @@ class BasicNearestIndex {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   bool IsLeaf(std::size_t node) const { return node >= firstLeaf_; }
-  std::size_t LeafOf(std::size_t position) const;
   PointBox BoxOf(std::size_t begin, std::size_t end) const;
   std::int32_t LowestLiveKey(std::size_t begin, std::size_t end) const;
   void UpdateFrom(std::size_t leaf);
@@ -149,16 +154,17 @@ class BasicNearestIndex {
 };
 
 template <class Rules>
-BasicNearestIndex<Rules>::BasicNearestIndex(const std::vector<IndexedPoint>& points) {
-  if (points.empty()) return;
-  std::vector<SplitKey> keys(points.size());
-  std::int32_t highestKey = points[0].Key;
-  lowestKey_ = points[0].Key;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    keys[i] = {static_cast<double>(points[i].X), static_cast<double>(points[i].Y),
-               static_cast<std::uint32_t>(i)};
-    lowestKey_ = std::min(lowestKey_, points[i].Key);
-    highestKey = std::max(highestKey, points[i].Key);
+template <class PointAt>
+BasicNearestIndex<Rules>::BasicNearestIndex(std::size_t count, PointAt pointAt) {
+  if (count == 0) return;
+  std::vector<SplitKey> keys(count);
+  std::int32_t highestKey = pointAt(0).Key;
+  lowestKey_ = highestKey;
+  for (std::size_t i = 0; i < count; ++i) {
+    const IndexedPoint p = pointAt(i);
+    keys[i] = {static_cast<double>(p.X), static_cast<double>(p.Y), static_cast<std::uint32_t>(i)};
+    lowestKey_ = std::min(lowestKey_, p.Key);
+    highestKey = std::max(highestKey, p.Key);
   }
   std::size_t leaves = 1;
   while (keys.size() > kLeafSize * leaves) leaves *= 2;
@@ -174,21 +180,24 @@ BasicNearestIndex<Rules>::BasicNearestIndex(const std::vector<IndexedPoint>& poi
   // Into tree order by reading the points in their own order and writing
   // each to its place: scattered writes overlap, scattered reads would stall.
   placeOf_.resize(static_cast<std::size_t>(highestKey - lowestKey_) + 1);
-  std::vector<std::uint32_t> placeOfIndex(points.size());
+  std::vector<std::uint32_t> placeOfIndex(count);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     placeOfIndex[keys[i].Index] = static_cast<std::uint32_t>(i);
   }
   // Written once, below; not cleared first.
   points_ = std::make_unique_for_overwrite<Point[]>(keys.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const IndexedPoint& p = points[i];
-    points_[placeOfIndex[i]] = {p.X, p.Y, p.Key, p.Live};
+  for (std::size_t i = 0; i < count; ++i) {
+    const IndexedPoint p = pointAt(i);
+    points_[placeOfIndex[i]] = {p.X, p.Y, p.Key, 0, p.Live};
     placeOf_[static_cast<std::size_t>(p.Key - lowestKey_)] = placeOfIndex[i];
   }
   // The boxes, exact, from the leaves up; children come after their parent.
   for (std::size_t node = nodes_.size(); node-- > 0;) {
     Node& n = nodes_[node];
     if (IsLeaf(node)) {
+      for (std::size_t i = n.Begin; i < n.End; ++i) {
+        points_[i].Leaf = static_cast<std::uint32_t>(node);
+      }
       n.Box = BoxOf(n.Begin, n.End);
       n.LowestKey = LowestLiveKey(n.Begin, n.End);
     } else {
@@ -199,22 +208,6 @@ BasicNearestIndex<Rules>::BasicNearestIndex(const std::vector<IndexedPoint>& poi
       n.LowestKey = std::min(a.LowestKey, b.LowestKey);
     }
   }
-}
-
-// Every leaf holds at least one point, so their first positions rise
-// strictly from leaf to leaf.
-template <class Rules>
-std::size_t BasicNearestIndex<Rules>::LeafOf(std::size_t position) const {
-  std::size_t lo = firstLeaf_, hi = nodes_.size() - 1;
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo + 1) / 2;
-    if (nodes_[mid].Begin <= position) {
-      lo = mid;
-    } else {
-      hi = mid - 1;
-    }
-  }
-  return lo;
 }
 
 template <class Rules>
@@ -365,7 +358,7 @@ void BasicNearestIndex<Rules>::Retire(std::int32_t key) {
   const std::size_t position = placeOf_[static_cast<std::size_t>(key - lowestKey_)];
   points_[position].Live = false;
   if (lastFound_ == position) lastFound_ = kNone;
-  lastLeaf_ = LeafOf(position);
+  lastLeaf_ = points_[position].Leaf;
   UpdateFrom(lastLeaf_);
 }
 
@@ -373,7 +366,7 @@ template <class Rules>
 void BasicNearestIndex<Rules>::Activate(std::int32_t key) {
   const std::size_t position = placeOf_[static_cast<std::size_t>(key - lowestKey_)];
   points_[position].Live = true;
-  for (std::size_t node = LeafOf(position);; node = (node - 1) / 2) {
+  for (std::size_t node = points_[position].Leaf;; node = (node - 1) / 2) {
     if (nodes_[node].LowestKey <= key) break;
     nodes_[node].LowestKey = key;
     if (node == 0) break;

@@ -22,19 +22,29 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
                  std::optional<std::pair<std::uint32_t, bool>> first) {
   const auto& strokes = group.Strokes;
   const std::size_t n = strokes.size();
+  // What the walk reads of a stroke, packed: it reads them in no order.
+  struct Ends {
+    PlanPoint Start, End;
+  };
+  std::vector<Ends> ends(n);
+  std::vector<std::uint8_t> twoWays(n);
   std::vector<std::uint32_t> waiting(n);
-  std::vector<IndexedPoint> points;
-  points.reserve(2 * n);
+  std::vector<std::int32_t> keys;
+  keys.reserve(2 * n);
   for (std::uint32_t i = 0; i < n; ++i) {
+    ends[i] = {strokes[i].Start, strokes[i].End};
+    twoWays[i] = MayReverse(strokes[i], reverse);
     waiting[i] = static_cast<std::uint32_t>(precedence.PredecessorCount(i));
-    const bool live = waiting[i] == 0;
-    points.push_back({strokes[i].Start.X, strokes[i].Start.Y, KeyOf(i, false), live});
-    if (MayReverse(strokes[i], reverse)) {
-      points.push_back({strokes[i].End.X, strokes[i].End.Y, KeyOf(i, true), live});
-    }
+    keys.push_back(KeyOf(i, false));
+    if (twoWays[i]) keys.push_back(KeyOf(i, true));
   }
-  NearestIndex index(points);
-  points = {};
+  NearestIndex index(keys.size(), [&](std::size_t k) {
+    const std::int32_t key = keys[k];
+    const auto stroke = static_cast<std::uint32_t>(key / 2);
+    const PlanPoint p = key % 2 == 0 ? ends[stroke].Start : ends[stroke].End;
+    return IndexedPoint{p.X, p.Y, key, waiting[stroke] == 0};
+  });
+  keys = {};
 
   StrokeOrder order;
   order.Order.reserve(n);
@@ -44,16 +54,16 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
     // The other entry last, so that the next search starts where it lies:
     // at this stroke's exit.
     index.Retire(KeyOf(stroke, reversed));
-    if (MayReverse(strokes[stroke], reverse)) index.Retire(KeyOf(stroke, !reversed));
+    if (twoWays[stroke]) index.Retire(KeyOf(stroke, !reversed));
     order.Order.push_back(stroke);
     order.Reversed.push_back(reversed);
-    at = ExitOf(strokes[stroke], reversed);
+    at = reversed ? ends[stroke].Start : ends[stroke].End;
     for (std::uint32_t k = precedence.SuccBegin[stroke]; k < precedence.SuccBegin[stroke + 1];
          ++k) {
       const std::uint32_t next = precedence.Succs[k];
       if (--waiting[next] == 0) {
         index.Activate(KeyOf(next, false));
-        if (MayReverse(strokes[next], reverse)) index.Activate(KeyOf(next, true));
+        if (twoWays[next]) index.Activate(KeyOf(next, true));
       }
     }
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "gcode/order/StrokeGeometry.h"
@@ -19,24 +20,25 @@ constexpr double kMostCellsASide = 10000.0;
 
 struct Grid {
   double MinX = 0, MinY = 0, Cell = 1;
-  std::int64_t Columns = 1;
+  std::int64_t Columns = 1, Rows = 1;
 
-  std::int64_t Column(double x) const { return Clamp((x - MinX) / Cell); }
-  std::int64_t Row(double y) const { return Clamp((y - MinY) / Cell); }
+  std::int64_t Column(double x) const { return Clamp((x - MinX) / Cell, Columns); }
+  std::int64_t Row(double y) const { return Clamp((y - MinY) / Cell, Rows); }
   std::uint64_t Key(std::int64_t column, std::int64_t row) const {
     return static_cast<std::uint64_t>(row * Columns + column);
   }
+  std::size_t Cells() const { return static_cast<std::size_t>(Columns * Rows); }
 
  private:
-  static std::int64_t Clamp(double v) {
+  static std::int64_t Clamp(double v, std::int64_t count) {
     if (!(v > 0)) return 0;
-    return static_cast<std::int64_t>(std::min(std::floor(v), kMostCellsASide));
+    return static_cast<std::int64_t>(std::min(std::floor(v), static_cast<double>(count - 1)));
   }
 };
 
-// A grid over the points, with cells no smaller than `least` and no more
-// than kMostCellsASide a side.
-Grid GridOver(const std::vector<PlanStroke>& strokes, double least) {
+// A grid over the strokes' points, with cells no smaller than `least`, no
+// more than kMostCellsASide a side and about `most` cells at most.
+Grid GridOver(const std::vector<PlanStroke>& strokes, double least, double most) {
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool any = false;
   for (const PlanStroke& s : strokes) {
@@ -58,9 +60,16 @@ Grid GridOver(const std::vector<PlanStroke>& strokes, double least) {
   Grid grid;
   grid.MinX = minX;
   grid.MinY = minY;
-  const double extent = std::max(maxX - minX, maxY - minY);
-  grid.Cell = std::max({least, extent / (kMostCellsASide - 2), 1e-300});
-  grid.Columns = static_cast<std::int64_t>(kMostCellsASide) + 1;
+  const double width = maxX - minX, height = maxY - minY;
+  const double extent = std::max(width, height);
+  grid.Cell = std::max({least, extent / (kMostCellsASide - 2),
+                        std::sqrt(width * height / std::max(most, 1.0)), 1e-300});
+  if (!std::isfinite(grid.Cell)) grid.Cell = std::numeric_limits<double>::max();
+  const auto count = [&](double size) {
+    return static_cast<std::int64_t>(std::min(std::floor(size / grid.Cell), kMostCellsASide)) + 1;
+  };
+  grid.Columns = count(width);
+  grid.Rows = count(height);
   return grid;
 }
 
@@ -80,82 +89,225 @@ bool MayBeSamePath(const PlanStroke& a, const PlanStroke& b, Extended tolerance)
          (meets(pa.front(), pb.back()) && meets(pa.back(), pb.front()));
 }
 
-struct Entry {
-  std::uint64_t Cell;
-  std::uint32_t Stroke, Segment;
-  auto operator<=>(const Entry&) const = default;
+struct DoubleBox {
+  double MinX, MinY, MaxX, MaxY;
 };
 
-// Depth and repeated passes: segments that share a cell of a grid whose
-// cells are at least the tolerance wide, each segment entered in every cell
-// that its pieces, grown by half the tolerance, touch. Two segments within
-// the tolerance then share a cell.
+DoubleBox DoubleBoxOf(PlanPoint a, PlanPoint b) {
+  const double ax = static_cast<double>(a.X), ay = static_cast<double>(a.Y);
+  const double bx = static_cast<double>(b.X), by = static_cast<double>(b.Y);
+  return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+}
+
+// Whether two strokes' paths overlap (StrokeGeometry.h), as PathsOverlap
+// answers, but quicker: boxes in double rule out segments that cannot come
+// within the tolerance, and only the rest are measured exactly. The boxes are
+// grown by the tolerance and by more than the rounding to double can move a
+// point, and a box that is not finite in double rules out nothing.
+class OverlapTest {
+ public:
+  OverlapTest(const std::vector<PlanStroke>& strokes, Extended tolerance)
+      : strokes_(strokes), limit_(tolerance * tolerance) {
+    double largest = 0;
+    boxes_.reserve(strokes.size());
+    for (const PlanStroke& s : strokes) {
+      PlanPoint fallback[2];
+      const auto path = PathOf(s, fallback);
+      DoubleBox box = DoubleBoxOf(path[0], path[0]);
+      for (const PlanPoint& p : path) {
+        const DoubleBox b = DoubleBoxOf(p, p);
+        box = {std::min(box.MinX, b.MinX), std::min(box.MinY, b.MinY),
+               std::max(box.MaxX, b.MaxX), std::max(box.MaxY, b.MaxY)};
+      }
+      boxes_.push_back(box);
+      for (const double v : {box.MinX, box.MinY, box.MaxX, box.MaxY}) {
+        if (std::isfinite(v)) largest = std::max(largest, std::abs(v));
+      }
+    }
+    grow_ = static_cast<double>(tolerance) * (1 + 1e-9) + largest * 1e-14 + 1e-300;
+  }
+
+  bool operator()(std::uint32_t s, std::uint32_t t) const {
+    if (Apart(boxes_[s], boxes_[t])) return false;
+    PlanPoint fs[2], ft[2];
+    const auto ps = PathOf(strokes_[s], fs), pt = PathOf(strokes_[t], ft);
+    // t's segments near s's box, by their least X, for a sweep along X.
+    std::vector<Segment>& near = near_;
+    near.clear();
+    double widest = 0;
+    for (std::size_t k = 0; k < Segments(pt); ++k) {
+      const DoubleBox b = DoubleBoxOf(pt[k], pt[std::min(k + 1, pt.size() - 1)]);
+      if (Apart(b, boxes_[s])) continue;
+      near.push_back({b, k});
+      widest = std::max(widest, b.MaxX - b.MinX);
+    }
+    if (near.empty()) return false;
+    const bool sweep = std::isfinite(widest);
+    if (sweep) {
+      std::sort(near.begin(), near.end(), [](const Segment& x, const Segment& y) {
+        return x.Box.MinX < y.Box.MinX || (x.Box.MinX == y.Box.MinX && x.Index < y.Index);
+      });
+    }
+    for (std::size_t k = 0; k < Segments(ps); ++k) {
+      const PlanPoint a0 = ps[k], a1 = ps[std::min(k + 1, ps.size() - 1)];
+      const DoubleBox a = DoubleBoxOf(a0, a1);
+      if (Apart(a, boxes_[t])) continue;
+      auto it = near.begin();
+      if (sweep && std::isfinite(a.MinX)) {
+        const double from = a.MinX - grow_ - widest;
+        it = std::lower_bound(near.begin(), near.end(), from,
+                              [](const Segment& x, double v) { return x.Box.MinX < v; });
+      }
+      for (; it != near.end(); ++it) {
+        if (sweep && it->Box.MinX > a.MaxX + grow_) break;
+        if (Apart(a, it->Box)) continue;
+        const std::size_t j = it->Index;
+        if (SegmentSquaredDistance(a0, a1, pt[j], pt[std::min(j + 1, pt.size() - 1)]) <= limit_) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  static std::size_t Segments(std::span<const PlanPoint> path) {
+    return std::max<std::size_t>(path.size(), 2) - 1;
+  }
+  // Certainly further apart than the tolerance; NaN gaps rule out nothing.
+  bool Apart(const DoubleBox& a, const DoubleBox& b) const {
+    return a.MinX - b.MaxX > grow_ || b.MinX - a.MaxX > grow_ || a.MinY - b.MaxY > grow_ ||
+           b.MinY - a.MaxY > grow_;
+  }
+
+  struct Segment {
+    DoubleBox Box;
+    std::size_t Index;
+  };
+
+  const std::vector<PlanStroke>& strokes_;
+  const Extended limit_;
+  mutable std::vector<Segment> near_;  // reused from pair to pair
+  std::vector<DoubleBox> boxes_;
+  double grow_ = 0;
+};
+
+// Depth and repeated passes. Segments are cut into pieces no longer than the
+// cell less the tolerance, and each piece is filed under the cell of its
+// midpoint. Two segments within the tolerance of each other then have pieces
+// whose midpoints lie at most a cell apart in X and in Y: a stroke need only
+// look into the cells around its pieces. Each stroke looks at the strokes
+// after it, each once.
 void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pairs& pairs) {
   const double tol = static_cast<double>(tolerance);
-  const Grid grid = GridOver(strokes, tol);
-  // Half the tolerance, and a hair for the rounding to double.
-  const double grow = tol / 2 + grid.Cell * 1e-6;
-  std::vector<Entry> entries;
+  double length = 0;
+  std::size_t segments = 0;
+  for (const PlanStroke& s : strokes) {
+    PlanPoint fallback[2];
+    const auto path = PathOf(s, fallback);
+    for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+      const double l = std::hypot(static_cast<double>(path[k + 1].X - path[k].X),
+                                  static_cast<double>(path[k + 1].Y - path[k].Y));
+      if (std::isfinite(l)) length += l;
+    }
+    segments += std::max<std::size_t>(path.size(), 2) - 1;
+  }
+  // Cells at least twice the tolerance, so pieces are at least the
+  // tolerance long; about a mean segment plus the tolerance, so most
+  // segments are one or two pieces; and no more cells than segments.
+  const double mean = segments > 0 ? length / static_cast<double>(segments) : 0;
+  const Grid grid =
+      GridOver(strokes, std::max(2 * tol, mean + tol), static_cast<double>(segments));
+  // A hair short of the cell less the tolerance, for the rounding to double.
+  const double longest = (grid.Cell - tol) * 0.99;
+  std::vector<std::uint32_t> pieceCell;  // pieces in stroke order
+  pieceCell.reserve(segments + segments / 2);
+  std::vector<std::uint32_t> firstPiece(strokes.size() + 1, 0);
   for (std::uint32_t s = 0; s < strokes.size(); ++s) {
+    firstPiece[s] = static_cast<std::uint32_t>(pieceCell.size());
     PlanPoint fallback[2];
     const auto path = PathOf(strokes[s], fallback);
-    const std::size_t segments = std::max<std::size_t>(path.size(), 2) - 1;
-    for (std::uint32_t k = 0; k < segments; ++k) {
+    const std::size_t count = std::max<std::size_t>(path.size(), 2) - 1;
+    for (std::uint32_t k = 0; k < count; ++k) {
       const PlanPoint a = path[k], b = path[std::min<std::size_t>(k + 1, path.size() - 1)];
       const double ax = static_cast<double>(a.X), ay = static_cast<double>(a.Y);
-      const double bx = static_cast<double>(b.X), by = static_cast<double>(b.Y);
-      const double length = std::hypot(bx - ax, by - ay);
-      const double pieces = std::isfinite(length) ? std::max(1.0, std::ceil(length / grid.Cell)) : 1;
-      const auto count = static_cast<std::int64_t>(std::min(pieces, kMostCellsASide * 2));
-      for (std::int64_t p = 0; p < count; ++p) {
-        const double t0 = static_cast<double>(p) / count, t1 = static_cast<double>(p + 1) / count;
-        const double x0 = ax + (bx - ax) * t0, x1 = ax + (bx - ax) * t1;
-        const double y0 = ay + (by - ay) * t0, y1 = ay + (by - ay) * t1;
-        const std::int64_t c0 = grid.Column(std::min(x0, x1) - grow);
-        const std::int64_t c1 = grid.Column(std::max(x0, x1) + grow);
-        const std::int64_t r0 = grid.Row(std::min(y0, y1) - grow);
-        const std::int64_t r1 = grid.Row(std::max(y0, y1) + grow);
-        for (std::int64_t r = r0; r <= r1; ++r) {
-          for (std::int64_t c = c0; c <= c1; ++c) entries.push_back({grid.Key(c, r), s, k});
-        }
+      const double dx = static_cast<double>(b.X) - ax, dy = static_cast<double>(b.Y) - ay;
+      const double l = std::hypot(dx, dy);
+      const double parts = std::isfinite(l) && longest > 0 ? std::ceil(l / longest) : 1;
+      const auto n = static_cast<std::int64_t>(std::clamp(parts, 1.0, kMostCellsASide * 2));
+      for (std::int64_t p = 0; p < n; ++p) {
+        const double t = (static_cast<double>(p) + 0.5) / static_cast<double>(n);
+        pieceCell.push_back(static_cast<std::uint32_t>(
+            grid.Key(grid.Column(ax + dx * t), grid.Row(ay + dy * t))));
       }
     }
   }
-  std::sort(entries.begin(), entries.end());
-  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  firstPiece[strokes.size()] = static_cast<std::uint32_t>(pieceCell.size());
 
-  const Extended limit = tolerance * tolerance;
-  Pairs passes;
-  for (std::size_t begin = 0; begin < entries.size();) {
-    std::size_t end = begin;
-    while (end < entries.size() && entries[end].Cell == entries[begin].Cell) ++end;
-    for (std::size_t i = begin; i < end; ++i) {
-      const std::uint32_t si = entries[i].Stroke;
-      PlanPoint fi[2];
-      const auto pi = PathOf(strokes[si], fi);
-      const std::size_t ki = entries[i].Segment;
-      const PlanPoint a0 = pi[ki], a1 = pi[std::min(ki + 1, pi.size() - 1)];
-      for (std::size_t j = i + 1; j < end; ++j) {
-        const std::uint32_t sj = entries[j].Stroke;
-        if (sj == si) continue;
-        if (strokes[si].Depth == strokes[sj].Depth) {
-          if (MayBeSamePath(strokes[si], strokes[sj], tolerance)) passes.emplace_back(si, sj);
-          continue;
-        }
-        if (!pairs.empty() && pairs.back() == std::pair{si, sj}) continue;
-        PlanPoint fj[2];
-        const auto pj = PathOf(strokes[sj], fj);
-        const std::size_t kj = entries[j].Segment;
-        const PlanPoint b0 = pj[kj], b1 = pj[std::min(kj + 1, pj.size() - 1)];
-        if (SegmentSquaredDistance(a0, a1, b0, b1) <= limit) pairs.emplace_back(si, sj);
+  // Depths by rank, so that a comparison need not fetch the stroke.
+  std::vector<std::uint32_t> byDepth(strokes.size()), depthRank(strokes.size());
+  for (std::uint32_t s = 0; s < strokes.size(); ++s) byDepth[s] = s;
+  std::stable_sort(byDepth.begin(), byDepth.end(), [&](std::uint32_t x, std::uint32_t y) {
+    return strokes[x].Depth < strokes[y].Depth;
+  });
+  for (std::size_t i = 0, rank = 0; i < byDepth.size(); ++i) {
+    if (i > 0 && strokes[byDepth[i - 1]].Depth < strokes[byDepth[i]].Depth) ++rank;
+    depthRank[byDepth[i]] = static_cast<std::uint32_t>(rank);
+  }
+
+  // The pieces filed by cell (a counting sort: each cell's pieces in stroke
+  // order), as the stroke and its depth.
+  struct Filed {
+    std::uint32_t Stroke, DepthRank;
+  };
+  std::vector<std::uint32_t> cellStart(grid.Cells() + 1, 0);
+  for (const std::uint32_t cell : pieceCell) ++cellStart[cell + 1];
+  for (std::size_t c = 0; c < grid.Cells(); ++c) cellStart[c + 1] += cellStart[c];
+  std::vector<Filed> filed(pieceCell.size());
+  {
+    std::vector<std::uint32_t> next(cellStart.begin(), cellStart.end() - 1);
+    for (std::uint32_t s = 0; s < strokes.size(); ++s) {
+      for (std::uint32_t i = firstPiece[s]; i < firstPiece[s + 1]; ++i) {
+        filed[next[pieceCell[i]]++] = {s, depthRank[s]};
       }
     }
-    begin = end;
   }
-  std::sort(passes.begin(), passes.end());
-  passes.erase(std::unique(passes.begin(), passes.end()), passes.end());
-  for (const auto& [a, b] : passes) {
-    if (SamePath(strokes[a], strokes[b], tolerance)) pairs.emplace_back(a, b);
+
+  const OverlapTest overlaps(strokes, tolerance);
+  std::vector<std::uint32_t> seen(strokes.size(), 0);
+  std::vector<std::uint32_t> around;
+  for (std::uint32_t s = 0; s < strokes.size(); ++s) {
+    // The cells around the stroke's pieces, each once.
+    around.clear();
+    for (std::uint32_t i = firstPiece[s]; i < firstPiece[s + 1]; ++i) {
+      const auto column = static_cast<std::int64_t>(pieceCell[i] % grid.Columns);
+      const auto row = static_cast<std::int64_t>(pieceCell[i] / grid.Columns);
+      for (std::int64_t r = std::max<std::int64_t>(row - 1, 0);
+           r <= std::min(row + 1, grid.Rows - 1); ++r) {
+        for (std::int64_t c = std::max<std::int64_t>(column - 1, 0);
+             c <= std::min(column + 1, grid.Columns - 1); ++c) {
+          around.push_back(static_cast<std::uint32_t>(grid.Key(c, r)));
+        }
+      }
+    }
+    std::sort(around.begin(), around.end());
+    around.erase(std::unique(around.begin(), around.end()), around.end());
+    const std::uint32_t stamp = s + 1;
+    for (const std::uint32_t cell : around) {
+      for (std::uint32_t i = cellStart[cell]; i < cellStart[cell + 1]; ++i) {
+        const std::uint32_t t = filed[i].Stroke;
+        if (t <= s || seen[t] == stamp) continue;
+        seen[t] = stamp;
+        if (filed[i].DepthRank == depthRank[s]) {
+          if (MayBeSamePath(strokes[s], strokes[t], tolerance) &&
+              SamePath(strokes[s], strokes[t], tolerance)) {
+            pairs.emplace_back(s, t);
+          }
+        } else if (overlaps(s, t)) {
+          pairs.emplace_back(s, t);
+        }
+      }
+    }
   }
 }
 
@@ -164,18 +316,8 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
 // cells as strokes.
 void FindInside(const std::vector<PlanStroke>& strokes, Extended tolerance, Pairs& pairs) {
   const std::size_t n = strokes.size();
-  const double side = std::ceil(std::sqrt(static_cast<double>(n)));
-  Grid grid = GridOver(strokes, 0.0);
-  {
-    // Cells so that about one start falls in each.
-    double maxX = grid.MinX, maxY = grid.MinY;
-    for (const PlanStroke& s : strokes) {
-      maxX = std::max(maxX, static_cast<double>(s.Start.X));
-      maxY = std::max(maxY, static_cast<double>(s.Start.Y));
-    }
-    const double extent = std::max(maxX - grid.MinX, maxY - grid.MinY);
-    grid.Cell = std::max({extent / std::max(side, 1.0), grid.Cell, 1e-300});
-  }
+  // Cells so that about one start falls in each.
+  const Grid grid = GridOver(strokes, 0.0, static_cast<double>(n));
   std::vector<std::pair<std::uint64_t, std::uint32_t>> starts;
   starts.reserve(n);
   for (std::uint32_t s = 0; s < n; ++s) {

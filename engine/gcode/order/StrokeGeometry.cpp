@@ -94,19 +94,40 @@ bool SamePath(const PlanStroke& a, const PlanStroke& b, Extended tolerance) {
   return forwards || backwards;
 }
 
-// Points are bucketed in cells as wide as the tolerance, so each point is
-// compared only with the earlier points of its own and the eight
-// neighbouring cells.
+// Short paths compare every pair of points; longer ones bucket the points in
+// cells as wide as the tolerance, so each point is compared only with the
+// earlier points of its own and the eight neighbouring cells. Both answer
+// the same question.
 bool IsClosed(const PlanStroke& stroke, Extended tolerance) {
   PlanPoint fallback[2];
   const auto path = PathOf(stroke, fallback);
   if (path.size() < 3 || !(tolerance > 0.0L)) return false;
-  std::vector<Extended> along(path.size(), 0.0L);
+  constexpr std::size_t kShort = 48;
+  Extended shortAlong[kShort];
+  std::vector<Extended> longAlong;
+  Extended* along = shortAlong;
+  if (path.size() > kShort) {
+    longAlong.resize(path.size());
+    along = longAlong.data();
+  }
+  along[0] = 0.0L;
   for (std::size_t i = 1; i < path.size(); ++i) {
     along[i] = along[i - 1] + std::sqrt(Squared(path[i - 1], path[i]));
   }
   const Extended gap = 4.0L * tolerance;
-  if (!(along.back() > gap)) return false;
+  if (!(along[path.size() - 1] > gap)) return false;
+  const Extended limit = tolerance * tolerance;
+  const auto returns = [&](std::size_t i, std::size_t j) {
+    return along[j] - along[i] > gap && Squared(path[i], path[j]) <= limit;
+  };
+  if (path.size() <= kShort) {
+    for (std::size_t j = 0; j < path.size(); ++j) {
+      for (std::size_t i = 0; i < j; ++i) {
+        if (returns(i, j)) return true;
+      }
+    }
+    return false;
+  }
   const Box box = BoxOf(path);
   using Cell = std::tuple<std::int64_t, std::int64_t, std::uint32_t>;  // column, row, point
   const auto cellOf = [&](Extended v, Extended lo) {
@@ -120,7 +141,6 @@ bool IsClosed(const PlanStroke& stroke, Extended tolerance) {
   }
   std::vector<Cell> sorted = cells;
   std::sort(sorted.begin(), sorted.end());
-  const Extended limit = tolerance * tolerance;
   for (const auto& [cx, cy, j] : cells) {
     for (std::int64_t x = cx - 1; x <= cx + 1; ++x) {
       for (std::int64_t y = cy - 1; y <= cy + 1; ++y) {
@@ -128,7 +148,7 @@ bool IsClosed(const PlanStroke& stroke, Extended tolerance) {
         for (; it != sorted.end() && std::get<0>(*it) == x && std::get<1>(*it) == y; ++it) {
           const std::uint32_t i = std::get<2>(*it);
           if (i >= j) break;
-          if (along[j] - along[i] > gap && Squared(path[i], path[j]) <= limit) return true;
+          if (returns(i, j)) return true;
         }
       }
     }
