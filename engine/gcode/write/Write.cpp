@@ -65,12 +65,22 @@ void WriteTravel(WrittenProgram& out, const Stroke& stroke, XY to) {
 
 void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& reading,
                  const Stroke& stroke, bool reversed) {
-  for (std::uint32_t i = stroke.FirstLine; i < stroke.OwnLine; ++i) {
-    const SourceLine& line = reading.Table.Lines[i];
-    if (line.Role != LineRole::Travel) out.Copy(LineText(text, line), line.End);
+  // The lead's lines before its first travel line go before the new travel,
+  // the rest after it, so a comment on the plunge stays next to it.
+  std::uint32_t firstTravel = stroke.FirstLine;
+  while (firstTravel < stroke.OwnLine && reading.Table.Lines[firstTravel].Role != LineRole::Travel) {
+    ++firstTravel;
   }
+  const auto copyLead = [&](std::uint32_t first, std::uint32_t end) {
+    for (std::uint32_t i = first; i < end; ++i) {
+      const SourceLine& line = reading.Table.Lines[i];
+      if (line.Role != LineRole::Travel) out.Copy(LineText(text, line), line.End);
+    }
+  };
+  copyLead(stroke.FirstLine, firstTravel);
   const std::vector<RunLine> run = FollowStroke(text, reading, stroke);
   WriteTravel(out, stroke, reversed ? stroke.End : stroke.Start);
+  copyLead(firstTravel, stroke.OwnLine);
   // A reversed stroke's moves carry their own G word, feed and power.
   const std::size_t relying = reversed ? FirstXYMove(run) : run.size();
   RestoreModes(out, stroke.Expected, ReliedOn(MeaningsOf(run, 0, relying)), stroke.OwnLine);

@@ -9,7 +9,8 @@
 //
 // A group whose order is the file's own, nothing reversed, is copied byte for
 // byte. Any other group is written as Reading.h describes: its head in place;
-// then per stroke its lead's lines (without the input's travel), one travel
+// then per stroke its lead's lines (without the input's travel: those before
+// the input's travel before the new travel, the others after it), one travel
 // in the file's style (up first to the higher of the current Z and the
 // stroke's ApproachZ, the XY move to its Start, or End when reversed, down to
 // ApproachZ), the settings of Stroke::Expected that differ from the machine's

@@ -25,9 +25,9 @@ std::string FileText(const std::filesystem::path& path) {
   return text.str();
 }
 
-std::vector<std::filesystem::path> GcodeExamples() {
+std::vector<std::filesystem::path> GcodeFiles(const char* folder) {
   std::vector<std::filesystem::path> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(VELLICOR_EXAMPLES_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() == ".gcode") paths.push_back(entry.path());
   }
   std::sort(paths.begin(), paths.end());
@@ -59,20 +59,36 @@ void ExpectSameCuts(const std::string& input, const GcodeOptions& options, bool 
   if (!result.Reverse) EXPECT_EQ(result.StrokesReversed, 0U);
 }
 
-TEST(OptimizeGcode, ExamplesCutTheSameWithLessTravel) {
-  const auto examples = GcodeExamples();
-  ASSERT_FALSE(examples.empty());
-  for (const auto& path : examples) {
-    SCOPED_TRACE(path.filename().string());
-    const std::string input = FileText(path);
-    ExpectSameCuts(input, {}, false);
-    GcodeOptions reversing;
-    reversing.Reverse = true;
-    ExpectSameCuts(input, reversing, false);
-    GcodeOptions improving;
-    improving.Improve = 3;
-    ExpectSameCuts(input, improving, false);
+void ExpectSameCutsEveryWay(const std::filesystem::path& path) {
+  SCOPED_TRACE(path.filename().string());
+  const std::string input = FileText(path);
+  if (Read(input).Refused) {
+    const GcodeResult result = OptimizeGcode(input);
+    EXPECT_TRUE(result.Refused);
+    EXPECT_TRUE(result.Output.empty());
+    return;
   }
+  ExpectSameCuts(input, {}, false);
+  GcodeOptions reversing;
+  reversing.Reverse = true;
+  ExpectSameCuts(input, reversing, false);
+  GcodeOptions improving;
+  improving.Improve = 3;
+  ExpectSameCuts(input, improving, false);
+}
+
+TEST(OptimizeGcode, ExamplesCutTheSameWithNoMoreTravel) {
+  const auto examples = GcodeFiles(VELLICOR_EXAMPLES_DIR);
+  ASSERT_FALSE(examples.empty());
+  for (const auto& path : examples) ExpectSameCutsEveryWay(path);
+}
+
+// Fixtures of every convention the reader knows; those it refuses are
+// refused by the whole run too, with nothing written.
+TEST(OptimizeGcode, FixturesCutTheSameWithNoMoreTravel) {
+  const auto fixtures = GcodeFiles(VELLICOR_GCODE_FIXTURES_DIR);
+  ASSERT_FALSE(fixtures.empty());
+  for (const auto& path : fixtures) ExpectSameCutsEveryWay(path);
 }
 
 // Pens reverse by default; the same file as a laser does not, unless asked.

@@ -103,7 +103,8 @@ const std::vector<WriteCase>& Cases() {
       // comment on a reversed move stays on it.
       {"inch_two_digit_g_four_decimals",
        "G20\nG90\nG00 X0.0000 Y0.0000 Z0.1000\nG01 Z-0.0100 F10.0\n"
-       "G01 X0.2500 Y0.1250 F20.0 (edge)\nG00 X1.5000 Y1.5000 Z0.1000\nG01 Z-0.0100 F10.0\n"
+       "G01 X0.2500 Y0.1250 F20.0 (edge)\nG00 Z0.1000\nG00 X1.5000 Y1.5000 Z0.1000\n"
+       "G01 Z-0.0100 F10.0\n"
        "G01 X1.6250 Y1.5000 F20.0\nG00 Z0.1000\nM02\n",
        "1,0r",
        "G20\nG90\nG00 Z0.1000\nG00 X1.5000 Y1.5000\nG01 Z-0.0100 F10.0\nG01 X1.6250 Y1.5000 F20.0\n"
