@@ -56,6 +56,15 @@ const std::vector<WriteCase>& Cases() {
        "2,1,0",
        "G21\nG0 X0 Y0\nM5\nF1200\nM3 S800\nG1 X1 Y0\nM5\nG0 X50 Y50\nM3 S800\nG1 X60 Y50\nM5\n"
        "G0 X10 Y10\nG1 F1200\nM3 S800\nX20 Y10\nM5\nG0 X0 Y0\n"},
+      // The last stroke was reached by a G1 travel, and its move carries no
+      // G word: written first after a G0 travel, it gets its G1 back (and
+      // the F it inherited) on lines of their own.
+      {"modal_g_word_restored",
+       "G21\nM5\nG0 X0 Y0\nM3 S800\nG1 X5 Y0 F1000\nM5\nG0 X20 Y0\nM3 S800\nG1 X25 Y0\nM5\n"
+       "G1 X10 Y10\nM3 S800\nX15 Y10\nM5\nG0 X0 Y0\n",
+       "2,0,1",
+       "G21\nM5\nG0 X10 Y10\nF1000\nG1\nM3 S800\nX15 Y10\nM5\nG0 X0 Y0\nM3 S800\n"
+       "G1 X5 Y0 F1000\nM5\nG0 X20 Y0\nM3 S800\nG1 X25 Y0\nM5\nG0 X0 Y0\n"},
       // A laser whose power is S alone (S1 is off): reversed, the power-on
       // stays first and the power-off last; the first move back carries the
       // G1 and the F2000 it had in the input.
