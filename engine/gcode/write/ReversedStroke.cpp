@@ -15,7 +15,15 @@ namespace {
 constexpr std::uint32_t Bit(char letter) { return 1U << (letter - 'A'); }
 constexpr std::uint32_t kLineLetters = Bit('X') | Bit('Y') | Bit('Z') | Bit('F') | Bit('S') |
                                        Bit('N') | Bit('E');
-constexpr std::uint32_t kArcLetters = Bit('I') | Bit('J') | Bit('R');
+constexpr std::uint32_t kArcLetters = Bit('I') | Bit('J') | Bit('K') | Bit('R');
+
+// Everything but the motion mode, feed and power is the same.
+bool SameSettings(const Modes& a, const Modes& b) {
+  return a.Spindle == b.Spindle && a.HasServo() == b.HasServo() &&
+         (!a.HasServo() || a.Servo == b.Servo) && a.Plane == b.Plane &&
+         a.ArcDistance == b.ArcDistance && a.Units == b.Units && a.Distance == b.Distance &&
+         a.WorkOffset == b.WorkOffset && a.Compensation == b.Compensation;
+}
 
 bool MovesXY(const RunLine& line) { return line.Meaning.Has(LineMeaning::kMovesXY); }
 
@@ -30,9 +38,15 @@ const char* MoveProblem(const RunLine& line) {
   }
   const std::uint32_t allowed = kLineLetters | (IsArc(motion) ? kArcLetters : 0U);
   if ((line.Said.Letters & ~allowed) != 0 || line.Said.MCount != 0) return messages::kReverseWords;
+  // Other G words may stand on the line ("G90 G1 X1", "G17 G2 ...") when they
+  // change nothing there: the line written anew leaves them out.
+  bool otherG = false;
   for (int k = 0; k < line.Said.GCount; ++k) {
     const std::uint16_t g = line.Said.G[k];
-    if (g != 0 && g != 10 && g != 20 && g != 30) return messages::kReverseWords;
+    otherG = otherG || (g != 0 && g != 10 && g != 20 && g != 30);
+  }
+  if (otherG && !SameSettings(line.Before.Modal, line.Meaning.After.Modal)) {
+    return messages::kReverseWords;
   }
   return nullptr;
 }
@@ -43,12 +57,7 @@ bool SameZ(const MachineState& a, const MachineState& b) {
 
 // The lines between two moves leave what the moves around them rely on as it was.
 bool Balanced(const MachineState& before, const MachineState& after) {
-  const Modes& a = before.Modal;
-  const Modes& b = after.Modal;
-  return SameZ(before, after) && a.Spindle == b.Spindle && a.HasServo() == b.HasServo() &&
-         (!a.HasServo() || a.Servo == b.Servo) && a.Plane == b.Plane &&
-         a.ArcDistance == b.ArcDistance && a.Units == b.Units && a.Distance == b.Distance &&
-         a.WorkOffset == b.WorkOffset && a.Compensation == b.Compensation;
+  return SameZ(before, after) && SameSettings(before.Modal, after.Modal);
 }
 
 std::size_t LastXYMove(const std::vector<RunLine>& run) {
@@ -107,6 +116,7 @@ void WriteMoveBackwards(WrittenProgram& out, const RunLine& move) {
       line.Axis('I', OffsetFrom(from.X, i, to.X, move.Index));
       line.Axis('J', OffsetFrom(from.Y, j, to.Y, move.Index));
     }
+    if (move.Said.Has('K')) line.Axis('K', move.Said.Get('K'));
   }
   if (motion != MotionCode::G0 && modes.HasF() && (!now.Modal.HasF() || now.Modal.F != modes.F)) {
     line.Value('F', modes.F);

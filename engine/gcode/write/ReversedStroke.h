@@ -8,7 +8,8 @@
 // they relied on are restored). The XY moves are written anew in reverse
 // order, each to the point the original move started from: G2 and G3
 // swapped, I and J recomputed from the new start in exact decimals (relative
-// arc distance mode; absolute centres stay), R kept, and the G word, F and S
+// arc distance mode; absolute centres stay), R and K kept, G words of other
+// groups that change nothing on that line left out, and the G word, F and S
 // written wherever the machine would otherwise be in another motion mode,
 // feed or power than the original move had. Z is written where the point
 // differs in depth (a ramp or helix runs backwards). The lines between two

@@ -19,7 +19,7 @@ inline constexpr const char* kReversalMissed = "line %s: the reversed stroke doe
 // Why a stroke's lines cannot be written backwards (the second %s above).
 inline constexpr const char* kNotMarkedReversible =
     "the reader did not mark it reversible, or it must stay where it is";
-inline constexpr const char* kReverseWords = "its move carries words other than G X Y Z I J R F S";
+inline constexpr const char* kReverseWords = "its move carries words other than G X Y Z I J K R F S, or a G word that changes a setting";
 inline constexpr const char* kReverseMotion = "its move is not G0, G1, G2 or G3";
 inline constexpr const char* kReversePlane = "its arc is not in the XY plane (G17)";
 inline constexpr const char* kReverseGap =

@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "G21\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X5 Y0 Z-2\nG0 Z5\n"
                      "G0 X9 Y9\nG1 Z-1\nG1 X9 Y8\nG0 Z5\n",
                      "line 5 cannot be written backwards: it ends its moves at another depth"},
+        // A G word on a cutting line that changes a setting there (the arc
+        // distance mode): the line written anew would lose it.
+        Unreversible{"setting_on_a_cutting_line",
+                     "G21\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X5 Y0\nG91.1 G2 X10 Y0 I2.5 J0\n"
+                     "G0 Z5\nG0 X9 Y9\nG1 Z-1\nG1 X9 Y8\nG0 Z5\n",
+                     "line 6 cannot be written backwards: its move carries words other than"},
         // An arc in the XZ plane.
         Unreversible{"arc_in_xz_plane",
                      "G21\nG18\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X1 Y0\nG2 X3 Z-1 I1 K0\nG0 Z5\n"
