@@ -1,5 +1,6 @@
 #include "gcode/read/Lines.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -16,12 +17,20 @@ LineTable ScanLines(std::string_view text) {
     table.Bom = true;
     p += 3;
   }
-  // A first guess of the line count keeps the vector from growing many times.
-  table.Lines.reserve(text.size() / 24 + 1);
+  // Room for exactly the lines there are (counting is far cheaper than the
+  // copies of a growing vector, and keeps its capacity from doubling past need).
+  std::size_t ends = static_cast<std::size_t>(std::count(p, end, '\n'));
+  if (ends == 0) ends = static_cast<std::size_t>(std::count(p, end, '\r'));
+  table.Lines.reserve(ends + 1);
   constexpr std::uint64_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
   while (p < end) {
-    const char* q = p;
-    while (q < end && *q != '\n' && *q != '\r') ++q;
+    // memchr for the LF, then for a CR before it: both run far faster than a
+    // loop over the bytes, and a CR-only file costs one more search per line.
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    const char* q = lf != nullptr ? static_cast<const char*>(lf) : end;
+    if (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(q - p))) {
+      q = static_cast<const char*>(cr);
+    }
     if (static_cast<std::uint64_t>(q - p) > kMaxLength) {
       throw std::length_error("a line of more than 4 GiB");
     }

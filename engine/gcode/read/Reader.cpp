@@ -119,6 +119,7 @@ Reading Read(std::string_view text, const ReadOptions& options) {
   }
 
   // STEP 3: strokes, travel and groups, line by line again.
+  r.Strokes.reserve(static_cast<std::size_t>(facts.XYRuns / 2 + 1));
   StrokeBuilder builder(r, r.Rule);
   StyleSeen style;
   state = MachineState{};

@@ -6,9 +6,11 @@
 // A Reading refers into the text it was read from by offsets; it holds no
 // copy of it. Every line of the text is in Lines, in order, and every stroke
 // is a run of whole lines:
-//   [FirstLine, OwnLine)  its lead: comments, blanks and settings before it
-//                         (role Lead) and the travel that reached it in the
-//                         input (role Travel: dropped, written anew);
+//   [FirstLine, OwnLine)  its lead: comments, blanks, settings and lines that
+//                         change nothing, before it (role Lead), and the
+//                         travel that reached it in the input: tool-up XY
+//                         moves and the tool-up Z moves between them (role
+//                         Travel: dropped, written anew);
 //   [OwnLine, LastLine]   its own lines (role Stroke), copied byte for byte.
 // Strokes of a group are consecutive in Strokes and in the text. A group is
 // [FirstLine, LastLine]: its head (role Kept, stays in place), its strokes,

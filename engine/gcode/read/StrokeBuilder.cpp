@@ -61,8 +61,7 @@ void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const Machine
   // A line that acts on where the machine stands (G92 and G10 L20 take the
   // position as the new origin) needs the last stroke to end where it ended.
   if (kind == BarrierKind::Offset && afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
-    Stroke& last = r_.Strokes.back();
-    if (last.Kept == KeptReason::Movable) last.Kept = KeptReason::PositionAfter;
+    KeepLast(KeptReason::PositionAfter);
   }
   CloseGroup(index, BarrierLine{index, kind});
   r_.Table.Lines[index].Role = LineRole::Barrier;
@@ -200,12 +199,27 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
     if (lines[i].Role != LineRole::Travel) lines[i].Role = LineRole::Lead;
   }
   for (std::uint32_t i = s.OwnLine; i <= s.LastLine; ++i) lines[i].Role = LineRole::Stroke;
+  const auto k = static_cast<std::uint32_t>(r_.Strokes.size());
+  if (s.Kept != KeptReason::Movable) {
+    if (k > 0) keptAfter_[k - 1] = lastAfter_;
+    keptAfter_[k] = state.Modal;
+  }
   r_.Strokes.push_back(s);
-  strokeAfter_.push_back(state.Modal);
+  prevAfter_ = lastAfter_;
+  lastAfter_ = state.Modal;
   o.Active = false;
   leadFirst_ = s.LastLine + 1;
   travelSinceClose_ = false;
   afterClose_ = AfterClose::None;
+}
+
+void StrokeBuilder::KeepLast(KeptReason reason) {
+  const auto k = static_cast<std::uint32_t>(r_.Strokes.size() - 1);
+  Stroke& last = r_.Strokes[k];
+  if (last.Kept != KeptReason::Movable) return;
+  last.Kept = reason;
+  if (k > 0) keptAfter_[k - 1] = prevAfter_;
+  keptAfter_[k] = lastAfter_;
 }
 
 void StrokeBuilder::SetRoles(std::uint32_t first, std::uint32_t last, LineRole from,
@@ -232,12 +246,9 @@ void StrokeBuilder::CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine
   g.Start = groupStart_;
   if (any) {
     if (afterClose_ == AfterClose::Full) g.Exit = exit_;
-    if (afterClose_ == AfterClose::Partial) {
-      Stroke& last = r_.Strokes.back();
-      if (last.Kept == KeptReason::Movable) last.Kept = KeptReason::PositionAfter;
-    }
+    if (afterClose_ == AfterClose::Partial) KeepLast(KeptReason::PositionAfter);
     const Stroke& last = r_.Strokes.back();
-    g.EndModal = strokeAfter_.back();
+    g.EndModal = lastAfter_;
     g.EndZ = last.EndZ;
     g.EndHasZ = last.HasZ;
   }
@@ -267,7 +278,7 @@ void StrokeBuilder::SplitKept() {
       const Stroke& last = r_.Strokes[endStroke - 1];
       if (!final) {
         piece.Exit.reset();
-        piece.EndModal = strokeAfter_[endStroke - 1];
+        piece.EndModal = keptAfter_.at(endStroke - 1);
         piece.EndZ = last.EndZ;
         piece.EndHasZ = last.HasZ;
       }
@@ -299,8 +310,7 @@ void StrokeBuilder::Finish(const MachineState& last) {
   if (count == 0) return;
   if (groupFirst_ < count || raw_.empty()) CloseGroup(count - 1, std::nullopt);
   SplitKept();
-  strokeAfter_.clear();
-  strokeAfter_.shrink_to_fit();
+  keptAfter_.clear();
 }
 
 }  // namespace vellicor::gcode

@@ -8,6 +8,7 @@
 // Refused; the caller stops there.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ class StrokeBuilder {
   void AbandonTentative();
   void CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine> barrier);
   void SplitKept();
+  // Marks the last closed stroke kept, unless it already is.
+  void KeepLast(KeptReason reason);
   void SetRoles(std::uint32_t first, std::uint32_t last, LineRole from, LineRole to);
 
   Reading& r_;
@@ -68,7 +71,11 @@ class StrokeBuilder {
   // The first XY move after the last stroke closed: none yet, naming both X and Y, or not.
   enum class AfterClose : std::uint8_t { None, Full, Partial } afterClose_ = AfterClose::None;
   XY exit_;
-  std::vector<Modes> strokeAfter_;  // the modal state after each stroke (for splitting groups)
+  // The modal state after the last closed stroke and the one before it, and
+  // after every stroke that is kept or comes just before a kept one (where
+  // SplitKept ends a group).
+  Modes lastAfter_, prevAfter_;
+  std::map<std::uint32_t, Modes> keptAfter_;
   const char* refused_ = nullptr;
   std::uint32_t refusedLine_ = 0;
 };

@@ -71,8 +71,8 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
     m3 = m3 || words.M[k] == 30 || words.M[k] == 40;
     m5 = m5 || words.M[k] == 50;
   }
-  const std::string_view comment = CommentOf(text);
   auto named = [&](std::optional<Extended>& down, std::optional<Extended>& up, Extended value) {
+    const std::string_view comment = CommentOf(text);
     if (CommentSays(comment, "down") || CommentSays(previousComment, "down")) {
       if (!down) down = value;
     } else if (CommentSays(comment, "up") || CommentSays(previousComment, "up")) {
@@ -106,6 +106,11 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
     OffToolChange = true;
   }
   if (meaning.Barrier == BarrierKind::CannedCycle) ++CannedCycles;
+  if (words.Form == LineForm::Words) {
+    const bool movedXY = meaning.Has(LineMeaning::kMovesXY);
+    if (movedXY && !LastMovedXY) ++XYRuns;
+    LastMovedXY = movedXY;
+  }
   if (!meaning.Has(LineMeaning::kMoves)) return;
   const MachineState& after = meaning.After;
   if (after.HasZ()) {

@@ -33,6 +33,56 @@ struct Number {
   bool LeadingZero = false;  // "00", "01": two or more integer digits, the first 0
 };
 
+// The common number, written without blanks inside and with at most 19
+// digits: one pass over its digits. Returns false, changing nothing, for any
+// other, which the general reading below takes.
+bool ReadPlainNumber(std::string_view text, std::size_t start, bool negative, std::size_t& i,
+                     Number& out) {
+  const std::size_t n = text.size();
+  std::size_t k = start;
+  std::uint64_t digits = 0;
+  while (k < n && IsDigit(text[k])) digits = digits * 10 + static_cast<std::uint64_t>(text[k++] - '0');
+  const std::size_t integerCount = k - start;
+  const std::uint64_t integerPart = digits;
+  std::size_t fractionCount = 0;
+  int firstFraction = 0;
+  bool restFractionNonZero = false;
+  if (k < n && text[k] == '.') {
+    const std::size_t first = ++k;
+    while (k < n && IsDigit(text[k])) {
+      const int d = text[k] - '0';
+      if (k == first) {
+        firstFraction = d;
+      } else if (d != 0) {
+        restFractionNonZero = true;
+      }
+      digits = digits * 10 + static_cast<std::uint64_t>(d);
+      ++k;
+    }
+    fractionCount = k - first;
+  }
+  if (integerCount + fractionCount == 0 || integerCount > kMaxIntegerDigits ||
+      integerCount + fractionCount > kMaxMantissaDigits) {
+    return false;
+  }
+  std::size_t after = k;
+  while (after < n && IsBlank(text[after])) ++after;
+  if (after > k && after < n && (IsDigit(text[after]) || text[after] == '.')) return false;
+  Extended value = digits < (std::uint64_t{1} << 63)
+                       ? static_cast<Extended>(static_cast<std::int64_t>(digits))
+                       : static_cast<Extended>(digits);
+  if (fractionCount > 0) value = value / kPow10[fractionCount];
+  out.Value = negative ? -value : value;
+  out.Decimals = static_cast<std::uint8_t>(fractionCount);
+  out.LeadingZero = integerCount >= 2 && text[start] == '0';
+  out.Code10 = -1;
+  if (!negative && !restFractionNonZero && integerPart <= 9999) {
+    out.Code10 = static_cast<int>(integerPart) * 10 + firstFraction;
+  }
+  i = k;
+  return true;
+}
+
 // Reads a number at text[i...], blanks allowed anywhere in it. On Ok, i is
 // just after its last digit or point.
 NumberStatus ReadNumber(std::string_view text, std::size_t& i, Number& out) {
@@ -44,6 +94,7 @@ NumberStatus ReadNumber(std::string_view text, std::size_t& i, Number& out) {
     negative = text[j] == '-';
     ++j;
   }
+  if (ReadPlainNumber(text, j, negative, i, out)) return NumberStatus::Ok;
   std::uint64_t mantissa = 0;
   int significant = 0, integerDigits = 0, rawIntegerDigits = 0, fractionDigits = 0;
   bool point = false, any = false, tooLong = false, firstIsZero = false;
@@ -95,7 +146,11 @@ NumberStatus ReadNumber(std::string_view text, std::size_t& i, Number& out) {
   i = last;
   Extended value;
   if (!tooLong) {
-    value = static_cast<Extended>(mantissa) / kPow10[fractionDigits];
+    // A signed conversion is one instruction; 19 digits may pass 2^63.
+    value = mantissa < (std::uint64_t{1} << 63)
+                ? static_cast<Extended>(static_cast<std::int64_t>(mantissa))
+                : static_cast<Extended>(mantissa);
+    if (fractionDigits > 0) value = value / kPow10[fractionDigits];
   } else {
     // Many digits: the general correctly rounded conversion, which takes ','.
     for (std::size_t k = j; k < last; ++k) {

@@ -33,9 +33,11 @@ struct Words {
   LineForm Form = LineForm::Blank;
   bool BlockDelete = false;
   std::uint32_t Letters = 0;  // bit (letter - 'A') for every letter present except G and M
-  std::array<Extended, 26> Value{};
+  // Value and Decimals hold only for the letters in Letters: the rest is left
+  // unset, since clearing 26 extended values per line costs more than reading it.
+  std::array<Extended, 26> Value;
   // Decimals written after the point, per letter (for the writer's style).
-  std::array<std::uint8_t, 26> Decimals{};
+  std::array<std::uint8_t, 26> Decimals;
   // G and M words, ten times their number (G90.1 is 901, G0 is 0), in line order.
   std::array<std::uint16_t, 8> G{};
   std::array<std::uint16_t, 4> M{};

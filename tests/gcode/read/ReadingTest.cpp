@@ -107,7 +107,9 @@ void ExpectWellFormed(const Reading& r, const std::string& what) {
     std::uint32_t line = g.FirstLine;
     for (std::uint32_t k = g.FirstStroke; k < g.FirstStroke + g.StrokeCount; ++k) {
       const Stroke& s = r.Strokes[k];
-      if (s.Kept != KeptReason::Movable) EXPECT_EQ(g.StrokeCount, 1U) << what << " stroke " << k;
+      if (s.Kept != KeptReason::Movable) {
+        EXPECT_EQ(g.StrokeCount, 1U) << what << " stroke " << k;
+      }
       EXPECT_LE(line, s.FirstLine) << what;
       for (; line < s.FirstLine; ++line) EXPECT_EQ(lines[line].Role, LineRole::Kept) << what << line;
       for (; line < s.OwnLine; ++line) {

@@ -45,7 +45,9 @@ TEST_P(WordsTable, ReadsTheLineAsAControllerDoes) {
   const WordsCase& c = GetParam();
   const Words w = ParseWords(c.Line);
   EXPECT_EQ(Describe(w), c.Words);
-  if (w.Problem == nullptr) EXPECT_EQ(w.Form, c.Form);
+  if (w.Problem == nullptr) {
+    EXPECT_EQ(w.Form, c.Form);
+  }
 }
 
 using F = LineForm;
@@ -110,6 +112,12 @@ TEST(Words, NumbersAreTheNearestExtendedValue) {
     Extended value = 0.0L;
     ASSERT_TRUE(ParseGcodeNumber(row.Text, value)) << row.Text;
     EXPECT_EQ(value, row.Value) << row.Text;
+  }
+  // Blanks inside a number take the general path; it must agree with the common one.
+  for (const char* spaced : {"12 .7", "1 2.7", "12. 7", " 12.7 ", "+12.70 0"}) {
+    Extended value = 0.0L;
+    ASSERT_TRUE(ParseGcodeNumber(spaced, value)) << spaced;
+    EXPECT_EQ(value, 12.7L) << spaced;
   }
   Extended untouched = 7.0L;
   EXPECT_FALSE(ParseGcodeNumber("1 2x", untouched));
