@@ -10,7 +10,8 @@
 // answered until Activate makes them live, and Retire takes a live one out for
 // good. Each node keeps its bounding box (over all its points, live or not)
 // and the lowest live key below it; retiring or activating a point updates
-// those keys up to the root. The boxes never change, so every bound stays
+// those keys up to the root. Points may be paired (the two ends of a stroke
+// that can be drawn either way): a pair is activated and retired together. The boxes never change, so every bound stays
 // valid without a rebuild.
 //
 // Cost: O(n log n) to build, O(log n) to retire or activate a point, and a
@@ -42,6 +43,9 @@ struct IndexedPoint {
   Extended X = 0.0L, Y = 0.0L;
   std::int32_t Key = 0;
   bool Live = true;  // false: dormant until Activate
+  // The key of the point it is paired with, which must name this one back
+  // and be as live; kNoKey when it stands alone.
+  std::int32_t Partner = kNoKey;
 };
 
 struct PointBox {
@@ -94,24 +98,26 @@ class BasicNearestIndex {
   // The live point nearest to (x, y); Key kNoKey when none is live.
   NearestPoint Nearest(Extended x, Extended y);
 
-  // Takes the point that the last call of Nearest returned out of every
-  // later search. Does nothing when that call found none.
+  // Takes the point that the last call of Nearest returned, and its partner,
+  // out of every later search; the next search starts where the partner
+  // lies, if it has one. Does nothing when that call found none.
   void RetireFound();
 
-  // Takes the live point with this key out of every later search; the next
-  // search starts from where it lies. The key must be indexed and live.
+  // The same for the live point with this key, which must be indexed.
   void Retire(std::int32_t key);
 
-  // Makes the dormant point with this key live. The key must be indexed and
-  // dormant.
+  // Makes the dormant point with this key, and its partner, live. The key
+  // must be indexed.
   void Activate(std::int32_t key);
 
  private:
   struct Point {
     Extended X, Y;
     std::int32_t Key;
-    std::uint32_t Leaf : 31;  // the leaf that holds it (in the padding the X and Y leave)
+    // In the padding that the X and Y leave:
+    std::uint32_t Leaf : 31;  // the leaf that holds it
     std::uint32_t Live : 1;
+    std::uint32_t PartnerAt;  // its partner's position; kAlone when it has none
   };
   struct Node {
     PointBox Box;
@@ -134,11 +140,14 @@ class BasicNearestIndex {
   // scan quickly, large enough to keep the tree shallow.
   static constexpr std::size_t kLeafSize = 16;
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  static constexpr std::uint32_t kAlone = static_cast<std::uint32_t>(-1);
 
   bool IsLeaf(std::size_t node) const { return node >= firstLeaf_; }
   PointBox BoxOf(std::size_t begin, std::size_t end) const;
   std::int32_t LowestLiveKey(std::size_t begin, std::size_t end) const;
   void UpdateFrom(std::size_t leaf);
+  void RetireAt(std::size_t position);
+  void ActivateAt(std::size_t position);
   void Split(std::vector<SplitKey>& keys, std::size_t node, std::size_t begin, std::size_t end,
              SplitCell cell);
   void SearchLeaf(std::size_t leaf, Extended x, Extended y, Found& found) const;
@@ -188,8 +197,15 @@ BasicNearestIndex<Rules>::BasicNearestIndex(std::size_t count, PointAt pointAt) 
   points_ = std::make_unique_for_overwrite<Point[]>(keys.size());
   for (std::size_t i = 0; i < count; ++i) {
     const IndexedPoint p = pointAt(i);
-    points_[placeOfIndex[i]] = {p.X, p.Y, p.Key, 0, p.Live};
+    points_[placeOfIndex[i]] = {p.X, p.Y, p.Key, 0, p.Live, kAlone};
     placeOf_[static_cast<std::size_t>(p.Key - lowestKey_)] = placeOfIndex[i];
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const IndexedPoint p = pointAt(i);
+    if (p.Partner != kNoKey) {
+      points_[placeOfIndex[i]].PartnerAt =
+          placeOf_[static_cast<std::size_t>(p.Partner - lowestKey_)];
+    }
   }
   // The boxes, exact, from the leaves up; children come after their parent.
   for (std::size_t node = nodes_.size(); node-- > 0;) {
@@ -345,32 +361,47 @@ void BasicNearestIndex<Rules>::UpdateFrom(std::size_t leaf) {
   }
 }
 
+// Only the retiring of a leaf's lowest key changes any lowest key.
+template <class Rules>
+void BasicNearestIndex<Rules>::RetireAt(std::size_t position) {
+  Point& p = points_[position];
+  p.Live = false;
+  if (lastFound_ == position) lastFound_ = kNone;
+  lastLeaf_ = p.Leaf;
+  if (nodes_[lastLeaf_].LowestKey == p.Key) UpdateFrom(lastLeaf_);
+}
+
+template <class Rules>
+void BasicNearestIndex<Rules>::ActivateAt(std::size_t position) {
+  Point& p = points_[position];
+  p.Live = true;
+  for (std::size_t node = p.Leaf;; node = (node - 1) / 2) {
+    if (nodes_[node].LowestKey <= p.Key) break;
+    nodes_[node].LowestKey = p.Key;
+    if (node == 0) break;
+  }
+}
+
 template <class Rules>
 void BasicNearestIndex<Rules>::RetireFound() {
   if (lastFound_ == kNone) return;
-  points_[lastFound_].Live = false;
-  lastFound_ = kNone;
-  UpdateFrom(lastLeaf_);
+  const std::size_t position = lastFound_;
+  RetireAt(position);
+  if (points_[position].PartnerAt != kAlone) RetireAt(points_[position].PartnerAt);
 }
 
 template <class Rules>
 void BasicNearestIndex<Rules>::Retire(std::int32_t key) {
   const std::size_t position = placeOf_[static_cast<std::size_t>(key - lowestKey_)];
-  points_[position].Live = false;
-  if (lastFound_ == position) lastFound_ = kNone;
-  lastLeaf_ = points_[position].Leaf;
-  UpdateFrom(lastLeaf_);
+  RetireAt(position);
+  if (points_[position].PartnerAt != kAlone) RetireAt(points_[position].PartnerAt);
 }
 
 template <class Rules>
 void BasicNearestIndex<Rules>::Activate(std::int32_t key) {
   const std::size_t position = placeOf_[static_cast<std::size_t>(key - lowestKey_)];
-  points_[position].Live = true;
-  for (std::size_t node = points_[position].Leaf;; node = (node - 1) / 2) {
-    if (nodes_[node].LowestKey <= key) break;
-    nodes_[node].LowestKey = key;
-    if (node == 0) break;
-  }
+  ActivateAt(position);
+  if (points_[position].PartnerAt != kAlone) ActivateAt(points_[position].PartnerAt);
 }
 
 extern template class BasicNearestIndex<ExactSearchRules>;

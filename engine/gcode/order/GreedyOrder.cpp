@@ -42,7 +42,8 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
     const std::int32_t key = keys[k];
     const auto stroke = static_cast<std::uint32_t>(key / 2);
     const PlanPoint p = key % 2 == 0 ? ends[stroke].Start : ends[stroke].End;
-    return IndexedPoint{p.X, p.Y, key, waiting[stroke] == 0};
+    const std::int32_t partner = twoWays[stroke] ? (key ^ 1) : kNoKey;
+    return IndexedPoint{p.X, p.Y, key, waiting[stroke] == 0, partner};
   });
   keys = {};
 
@@ -50,26 +51,25 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
   order.Order.reserve(n);
   order.Reversed.reserve(n);
   PlanPoint at = group.Start.value_or(PlanPoint{});
+  // The stroke's entries leave the index together; the next search starts
+  // where the other one lies, at this stroke's exit.
   const auto place = [&](std::uint32_t stroke, bool reversed) {
-    // The other entry last, so that the next search starts where it lies:
-    // at this stroke's exit.
-    index.Retire(KeyOf(stroke, reversed));
-    if (twoWays[stroke]) index.Retire(KeyOf(stroke, !reversed));
     order.Order.push_back(stroke);
     order.Reversed.push_back(reversed);
     at = reversed ? ends[stroke].Start : ends[stroke].End;
     for (std::uint32_t k = precedence.SuccBegin[stroke]; k < precedence.SuccBegin[stroke + 1];
          ++k) {
       const std::uint32_t next = precedence.Succs[k];
-      if (--waiting[next] == 0) {
-        index.Activate(KeyOf(next, false));
-        if (twoWays[next]) index.Activate(KeyOf(next, true));
-      }
+      if (--waiting[next] == 0) index.Activate(KeyOf(next, false));
     }
   };
-  if (first) place(first->first, first->second);
+  if (first) {
+    index.Retire(KeyOf(first->first, first->second));
+    place(first->first, first->second);
+  }
   while (order.Order.size() < n) {
     const NearestPoint best = index.Nearest(at.X, at.Y);
+    index.RetireFound();
     place(static_cast<std::uint32_t>(best.Key / 2), best.Key % 2 == 1);
   }
   return order;

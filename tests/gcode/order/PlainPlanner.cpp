@@ -1,5 +1,6 @@
 #include "PlainPlanner.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/NearestPoint.h"
@@ -96,6 +97,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> PlainPrecedencePairs(
       }
     }
   }
+  std::sort(pairs.begin(), pairs.end());
   return pairs;
 }
 
