@@ -81,6 +81,9 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
   const std::vector<RunLine> run = FollowStroke(text, reading, stroke);
   WriteTravel(out, stroke, reversed ? stroke.End : stroke.Start);
   copyLead(firstTravel, stroke.OwnLine);
+  if (!out.Servo()) {
+    for (const RunLine& line : run) out.LearnServo(line.Said, line.Meaning);
+  }
   // A reversed stroke's moves carry their own G word, feed and power.
   const std::size_t relying = reversed ? FirstXYMove(run) : run.size();
   RestoreModes(out, stroke.Expected, ReliedOn(MeaningsOf(run, 0, relying)), stroke.OwnLine);

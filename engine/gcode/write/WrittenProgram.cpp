@@ -40,16 +40,19 @@ LineMeaning WrittenProgram::Follow(std::string_view bytes) {
   }
   LineMeaning meaning = Interpret(state_, words);
   if (meaning.Refusal == nullptr) state_ = meaning.After;
-  if (meaning.Has(LineMeaning::kSetsServo)) {
-    for (int k = 0; k < words.MCount; ++k) {
-      if (words.M[k] == 2800 || words.M[k] == 3000) {
-        ServoCommand servo{words.M[k], std::nullopt};
-        if (words.Has('P')) servo.P = words.Get('P');
-        servo_ = servo;
-      }
+  LearnServo(words, meaning);
+  return meaning;
+}
+
+void WrittenProgram::LearnServo(const Words& words, const LineMeaning& meaning) {
+  if (!meaning.Has(LineMeaning::kSetsServo)) return;
+  for (int k = 0; k < words.MCount; ++k) {
+    if (words.M[k] == 2800 || words.M[k] == 3000) {
+      ServoCommand servo{words.M[k], std::nullopt};
+      if (words.Has('P')) servo.P = words.Get('P');
+      servo_ = servo;
     }
   }
-  return meaning;
 }
 
 }  // namespace vellicor::gcode

@@ -19,6 +19,7 @@
 #include "gcode/read/Lines.h"
 #include "gcode/read/MachineState.h"
 #include "gcode/read/Reading.h"
+#include "gcode/read/Words.h"
 #include "gcode/write/StyledLine.h"
 
 namespace vellicor::gcode {
@@ -39,8 +40,10 @@ class WrittenProgram {
 
   const MachineState& State() const { return state_; }
   const WritingStyle& Style() const { return style_; }
-  // The servo command last put out, if any.
+  // The servo command last put out, or else the one learnt from a line to
+  // come (a moved stroke's pen-down), if any: how to command the servo.
   const std::optional<ServoCommand>& Servo() const { return servo_; }
+  void LearnServo(const Words& words, const LineMeaning& meaning);
 
  private:
   LineMeaning Follow(std::string_view bytes);
