@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/Errors.h"
+#include "gcode/read/Interpreter.h"
+#include "gcode/read/Words.h"
 #include "gcode/write/ModalRestore.h"
 #include "gcode/write/ReversedStroke.h"
 #include "gcode/write/StrokeRun.h"
@@ -111,6 +113,47 @@ void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& 
   CopyLines(out, text, reading, last.LastLine + 1, group.LastLine + 1);
 }
 
+// The input's state after lines [first, end), from `state`.
+MachineState Replayed(std::string_view text, const Reading& reading, MachineState state,
+                      std::uint32_t first, std::uint32_t end) {
+  for (std::uint32_t i = first; i < end; ++i) {
+    const Words words = ParseWords(LineText(text, reading.Table.Lines[i]));
+    if (words.Problem != nullptr || words.Form != LineForm::Words) continue;
+    const LineMeaning meaning = Interpret(state, words);
+    if (meaning.Refusal == nullptr) state = meaning.After;
+  }
+  return state;
+}
+
+// Where the input is after a group: its last stroke's end, its end state,
+// then its tail.
+MachineState InputAfterGroup(std::string_view text, const Reading& reading, const Group& group) {
+  const Stroke& last = reading.Strokes[group.FirstStroke + group.StrokeCount - 1];
+  MachineState state;
+  state.Modal = group.EndModal;
+  state.X = last.End.X;
+  state.Y = last.End.Y;
+  state.Known = MachineState::kX | MachineState::kY;
+  if (group.EndHasZ) {
+    state.Z = group.EndZ;
+    state.Known |= MachineState::kZ;
+  }
+  return Replayed(text, reading, state, last.LastLine + 1, group.LastLine + 1);
+}
+
+// The machine is elsewhere than the input had it: the lines that follow
+// would move from another point or plunge from another height.
+bool PositionDiffers(const MachineState& input, const MachineState& written) {
+  const bool xy = input.HasXY() && (!written.HasXY() || input.X != written.X || input.Y != written.Y);
+  const bool z = input.HasZ() && (!written.HasZ() || input.Z != written.Z);
+  return xy || z;
+}
+
+// A stroke whose start and state are known can be travelled to anew.
+bool StartIsKnown(const Stroke& stroke) {
+  return stroke.Kept != KeptReason::UnknownStart && stroke.Kept != KeptReason::UnknownState;
+}
+
 }  // namespace
 
 bool KeepsFileOrder(const PlanResult& plan) {
@@ -131,12 +174,21 @@ std::string Write(std::string_view text, const Reading& reading,
   out.reserve(text.size() + text.size() / 16 + 64);
   if (reading.Table.Bom) out += "\xEF\xBB\xBF";
   WrittenProgram program(out, reading.Style);
+  // The input's state where the machine may be elsewhere than in the input
+  // (after a group written anew); nullopt where both are the same.
+  std::optional<MachineState> input;
   for (std::size_t g = 0; g < plans.size(); ++g) {
     const Group& group = reading.Groups[g];
-    if (group.StrokeCount == 0 || KeepsFileOrder(plans[g])) {
+    // A group in file order is copied, unless the machine does not start it
+    // where the input did: then its travel is written anew too.
+    const bool elsewhere = input && PositionDiffers(*input, program.State()) &&
+                           group.StrokeCount > 0 && StartIsKnown(reading.Strokes[group.FirstStroke]);
+    if (group.StrokeCount == 0 || (KeepsFileOrder(plans[g]) && !elsewhere)) {
+      if (input) input = Replayed(text, reading, *input, group.FirstLine, group.LastLine + 1);
       CopyLines(program, text, reading, group.FirstLine, group.LastLine + 1);
     } else {
       WriteMovedGroup(program, text, reading, group, plans[g]);
+      input = InputAfterGroup(text, reading, group);
     }
   }
   return out;

@@ -148,6 +148,15 @@ const std::vector<WriteCase>& Cases() {
        "G21\r\nG90.1\r\nG0 Z1\r\nG0 X10 Y0\r\nG1 Z-1 F100\r\nG2 X0 Y0 I5 J0\r\nG0 Z1\r\n"
        "G0 X20 Y0\r\nG1 Z-1\r\nG1 X21 Y0\r\nG0 Z1\r\nM5\r\nT2 M6\r\nG0 X9 Y9\r\nG1 Z-1\r\n"
        "G1 X9 Y8\r\nG0 Z1\r\nG0 X3 Y3\r\nG1 Z-1 F100\r\nG1 X4 Y3\r\nG0 Z1\r\nG0 X0 Y0"},
+      // A stroke that stays in place (it starts the spindle) after a group
+      // written anew: its input travel names X only, which from where the
+      // group now ends would lead elsewhere, so its travel is written anew.
+      {"kept_group_after_a_moved_one_travels_anew",
+       "G21\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X1 Y0\nG0 Z5\nG0 X9 Y9\nG1 Z-1\nG1 X9 Y8\nG0 Z5\n"
+       "G0 X5\nM3 S1000\nG1 Z-1\nG1 X6 Y8\nG0 Z5\nM5\nG0 X0 Y0\n",
+       "1,0",
+       "G21\nG0 Z5\nG0 X9 Y9\nF300\nG1 Z-1\nG1 X9 Y8\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X1 Y0\n"
+       "G0 Z5\nG0 X5 Y8\nM3 S1000\nG1 Z-1\nG1 X6 Y8\nG0 Z5\nM5\nG0 X0 Y0\n"},
       // Kept in file order: every byte as it was, odd spacing, comments,
       // blank lines and a missing final line end included.
       {"file_order_byte_for_byte",
