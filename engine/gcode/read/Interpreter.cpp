@@ -107,8 +107,7 @@ bool CentreFromRadius(Extended sa, Extended sb, Extended ea, Extended eb, Extend
 }  // namespace
 
 LineMeaning Interpret(const MachineState& before, const Words& w) {
-  LineMeaning m;
-  m.After = before;
+  LineMeaning m(before);
   MachineState& st = m.After;
   Modes& md = st.Modal;
   if (w.Problem != nullptr) {

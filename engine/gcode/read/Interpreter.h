@@ -38,6 +38,11 @@ struct LineMeaning {
     kExtruderZero = 8192, // an E0 word (harmless in a pen file)
   };
 
+  LineMeaning() = default;
+  // Starts from the state before the line without clearing it first: this
+  // runs for every line, twice.
+  explicit LineMeaning(const MachineState& before) : After(before) {}
+
   std::uint16_t Effects = 0;
   BarrierKind Barrier = BarrierKind::None;
   const char* Refusal = nullptr;  // why the mode cannot follow this line; nullptr if it can

@@ -101,7 +101,10 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
   Open& o = open_;
   const MachineState& after = meaning.After;
   if (!o.Active) {
+    std::vector<std::uint32_t> zMoves = std::move(o.ZMoves);  // keeps its room
+    zMoves.clear();
     o = Open{};
+    o.ZMoves = std::move(zMoves);
     o.Active = true;
     Stroke& s = o.S;
     s.OwnLine = index;

@@ -232,15 +232,16 @@ Words ParseWords(std::string_view line) {
     ++i;
     Number number;
     const NumberStatus status = ReadNumber(line, i, number);
-    std::size_t next = i;
-    while (next < n && IsBlank(line[next])) ++next;
-    const bool signOrPoint =
-        next < n && (line[next] == '+' || line[next] == '-' || line[next] == '.');
-    if (status == NumberStatus::Missing && !signOrPoint &&
-        (letter == 'X' || letter == 'Y' || letter == 'Z')) {
-      w.BareAxis = true;
-      words = true;
-      continue;
+    if (status == NumberStatus::Missing && (letter == 'X' || letter == 'Y' || letter == 'Z')) {
+      std::size_t next = i;
+      while (next < n && IsBlank(line[next])) ++next;
+      const bool signOrPoint =
+          next < n && (line[next] == '+' || line[next] == '-' || line[next] == '.');
+      if (!signOrPoint) {
+        w.BareAxis = true;
+        words = true;
+        continue;
+      }
     }
     if (status != NumberStatus::Ok) {
       w.Problem = status == NumberStatus::Missing ? messages::kWordWithoutNumber

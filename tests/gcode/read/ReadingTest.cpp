@@ -7,6 +7,8 @@
 
 #include "ReadTestFiles.h"
 #include "gcode/read/ReadMessages.h"
+#include "gcode/read/Explanation.h"
+#include "gcode/read/PlanBridge.h"
 #include "gcode/read/Reading.h"
 
 namespace vellicor::gcode {
@@ -278,6 +280,46 @@ TEST(Reading, AnyBytesGiveOneClearOutcome) {
       ExpectWellFormed(r, text);
     }
   }
+}
+
+TEST(Reading, RandomProgramsOfRealLinesAreWellFormed) {
+  // Lines people's files are made of, in random order: strokes, kept strokes
+  // and barriers in every combination the reader has to split.
+  const char* const kLines[] = {
+      "G0 X1 Y2",     "G0 X5 Y5 Z5", "G1 X3 Y1 F300", "G1 Z-1 F100",   "G0 Z5",
+      "X7 Y3",        "G1 Z0",       "M3 S1000",      "M5",             "S0",
+      "M280 P0 S30",  "M280 P0 S90", "G2 X4 Y4 I1 J0", "G3 X2 Y2 R3",   "(comment)",
+      "",             "T2 M6",       "G92 X0 Y0",     "G28",            "G0 X9",
+      "G4 P1",        "M0",          "F1200",         "G41 D1",         "G40",
+      "G81 X1 Y1 Z-2 R1 F50",        "G80",           "M3 S30",         "M3 S90",
+      "G0 X3 Y8 S0",  "G1 X1 Y1 M8", "G21",           "G20",            "%"};
+  std::uint64_t seed = 0x2545F4914F6CDD1DULL;
+  std::uint64_t kept = 0, movable = 0, refused = 0;
+  for (int round = 0; round < 600; ++round) {
+    std::string text;
+    const int count = round % 40 + 1;
+    for (int k = 0; k < count; ++k) {
+      seed ^= seed << 13;
+      seed ^= seed >> 7;
+      seed ^= seed << 17;
+      text += kLines[seed % (sizeof kLines / sizeof kLines[0])];
+      text += '\n';
+    }
+    Reading r;
+    ASSERT_NO_THROW(r = Read(text)) << text;
+    ExpectWellFormed(r, text);
+    ASSERT_NO_THROW(ToPlanGroups(r, text)) << text;
+    ASSERT_NO_THROW(RenderExplanation(Explain(r, text))) << text;
+    if (!r.Refused) {
+      EXPECT_EQ(ToPlanGroups(r, text).size(), r.Groups.size());
+    }
+    refused += r.Refused ? 1 : 0;
+    for (const Stroke& st : r.Strokes) (st.Kept == KeptReason::Movable ? movable : kept) += 1;
+  }
+  // The mix reaches every outcome, so the checks above saw each of them.
+  EXPECT_GT(kept, 0U);
+  EXPECT_GT(movable, 0U);
+  EXPECT_GT(refused, 0U);
 }
 
 }  // namespace
