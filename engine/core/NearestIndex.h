@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -100,8 +101,9 @@ class BasicNearestIndex {
 
   // Takes the point that the last call of Nearest returned, and its partner,
   // out of every later search; the next search starts where the partner
-  // lies, if it has one. Does nothing when that call found none.
-  void RetireFound();
+  // lies, if it has one. Returns the partner (Dist 0), Key kNoKey when there
+  // is none. Does nothing when that call found none.
+  NearestPoint RetireFound();
 
   // The same for the live point with this key, which must be indexed.
   void Retire(std::int32_t key);
@@ -111,10 +113,21 @@ class BasicNearestIndex {
   void Activate(std::int32_t key);
 
  private:
+  // The ten bytes of an extended real, without the padding the type carries:
+  // a point fills 32 bytes instead of 48, and a leaf fewer cache lines.
+  struct PackedExtended {
+    unsigned char Bytes[10];
+    PackedExtended() = default;
+    PackedExtended(Extended v) { std::memcpy(Bytes, &v, sizeof Bytes); }
+    operator Extended() const {
+      Extended v = 0.0L;
+      std::memcpy(&v, Bytes, sizeof Bytes);
+      return v;
+    }
+  };
   struct Point {
-    Extended X, Y;
+    PackedExtended X, Y;
     std::int32_t Key;
-    // In the padding that the X and Y leave:
     std::uint32_t Leaf : 31;  // the leaf that holds it
     std::uint32_t Live : 1;
     std::uint32_t PartnerAt;  // its partner's position; kAlone when it has none
@@ -125,11 +138,11 @@ class BasicNearestIndex {
     std::int32_t LowestKey;    // of the live points below; kNoKey when none
   };
   struct SplitKey {
-    double X, Y;
+    float X, Y;
     std::uint32_t Index;  // in the points the index was built from
   };
   struct SplitCell {
-    double MinX, MinY, MaxX, MaxY;
+    float MinX, MinY, MaxX, MaxY;
   };
   struct Found {
     SearchBest Best;
@@ -171,7 +184,7 @@ BasicNearestIndex<Rules>::BasicNearestIndex(std::size_t count, PointAt pointAt) 
   lowestKey_ = highestKey;
   for (std::size_t i = 0; i < count; ++i) {
     const IndexedPoint p = pointAt(i);
-    keys[i] = {static_cast<double>(p.X), static_cast<double>(p.Y), static_cast<std::uint32_t>(i)};
+    keys[i] = {static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<std::uint32_t>(i)};
     lowestKey_ = std::min(lowestKey_, p.Key);
     highestKey = std::max(highestKey, p.Key);
   }
@@ -228,12 +241,14 @@ BasicNearestIndex<Rules>::BasicNearestIndex(std::size_t count, PointAt pointAt) 
 
 template <class Rules>
 PointBox BasicNearestIndex<Rules>::BoxOf(std::size_t begin, std::size_t end) const {
-  PointBox box{points_[begin].X, points_[begin].Y, points_[begin].X, points_[begin].Y};
+  const Extended x = points_[begin].X, y = points_[begin].Y;
+  PointBox box{x, y, x, y};
   for (std::size_t i = begin + 1; i < end; ++i) {
-    box.MinX = std::min(box.MinX, points_[i].X);
-    box.MaxX = std::max(box.MaxX, points_[i].X);
-    box.MinY = std::min(box.MinY, points_[i].Y);
-    box.MaxY = std::max(box.MaxY, points_[i].Y);
+    const Extended px = points_[i].X, py = points_[i].Y;
+    box.MinX = std::min(box.MinX, px);
+    box.MaxX = std::max(box.MaxX, px);
+    box.MinY = std::min(box.MinY, py);
+    box.MaxY = std::max(box.MaxY, py);
   }
   return box;
 }
@@ -250,7 +265,7 @@ std::int32_t BasicNearestIndex<Rules>::LowestLiveKey(std::size_t begin, std::siz
 // Hands the node its range of keys and splits the range between its children.
 // Any split gives right answers, since the boxes are computed exactly from the
 // points afterwards; a good one keeps the boxes small. So the split works on
-// double copies of the coordinates, which are quick to move and compare: the
+// float copies of the coordinates, which are quick to move and compare: the
 // wider side of the node's cell, at the median.
 template <class Rules>
 void BasicNearestIndex<Rules>::Split(std::vector<SplitKey>& keys, std::size_t node,
@@ -301,7 +316,7 @@ void BasicNearestIndex<Rules>::SearchLeaf(std::size_t leaf, Extended x, Extended
   for (std::size_t i = nodes_[leaf].Begin; i < nodes_[leaf].End; ++i) {
     const Point& p = points_[i];
     if (!p.Live) continue;
-    const Extended d = SquaredDistance(p.X, p.Y, x, y);
+    const Extended d = SquaredDistance(Extended(p.X), Extended(p.Y), x, y);
     if (Rules::Beats(d, p.Key, found.Best)) found = {{p.Key, d}, i, leaf};
   }
 }
@@ -383,11 +398,15 @@ void BasicNearestIndex<Rules>::ActivateAt(std::size_t position) {
 }
 
 template <class Rules>
-void BasicNearestIndex<Rules>::RetireFound() {
-  if (lastFound_ == kNone) return;
+NearestPoint BasicNearestIndex<Rules>::RetireFound() {
+  if (lastFound_ == kNone) return {};
   const std::size_t position = lastFound_;
   RetireAt(position);
-  if (points_[position].PartnerAt != kAlone) RetireAt(points_[position].PartnerAt);
+  const std::uint32_t partnerAt = points_[position].PartnerAt;
+  if (partnerAt == kAlone) return {};
+  RetireAt(partnerAt);
+  const Point& partner = points_[partnerAt];
+  return {partner.Key, 0.0L, partner.X, partner.Y};
 }
 
 template <class Rules>

@@ -22,17 +22,11 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
                  std::optional<std::pair<std::uint32_t, bool>> first) {
   const auto& strokes = group.Strokes;
   const std::size_t n = strokes.size();
-  // What the walk reads of a stroke, packed: it reads them in no order.
-  struct Ends {
-    PlanPoint Start, End;
-  };
-  std::vector<Ends> ends(n);
   std::vector<std::uint8_t> twoWays(n);
   std::vector<std::uint32_t> waiting(n);
   std::vector<std::int32_t> keys;
   keys.reserve(2 * n);
   for (std::uint32_t i = 0; i < n; ++i) {
-    ends[i] = {strokes[i].Start, strokes[i].End};
     twoWays[i] = MayReverse(strokes[i], reverse);
     waiting[i] = static_cast<std::uint32_t>(precedence.PredecessorCount(i));
     keys.push_back(KeyOf(i, false));
@@ -41,7 +35,7 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
   NearestIndex index(keys.size(), [&](std::size_t k) {
     const std::int32_t key = keys[k];
     const auto stroke = static_cast<std::uint32_t>(key / 2);
-    const PlanPoint p = key % 2 == 0 ? ends[stroke].Start : ends[stroke].End;
+    const PlanPoint p = key % 2 == 0 ? strokes[stroke].Start : strokes[stroke].End;
     const std::int32_t partner = twoWays[stroke] ? (key ^ 1) : kNoKey;
     return IndexedPoint{p.X, p.Y, key, waiting[stroke] == 0, partner};
   });
@@ -53,10 +47,12 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
   PlanPoint at = group.Start.value_or(PlanPoint{});
   // The stroke's entries leave the index together; the next search starts
   // where the other one lies, at this stroke's exit.
-  const auto place = [&](std::uint32_t stroke, bool reversed) {
+  const auto place = [&](std::uint32_t stroke, bool reversed, const NearestPoint& other) {
     order.Order.push_back(stroke);
     order.Reversed.push_back(reversed);
-    at = reversed ? ends[stroke].Start : ends[stroke].End;
+    // The other entry is the exit, and at hand; a one-way stroke exits at
+    // its End.
+    at = other.Key != kNoKey ? PlanPoint{other.X, other.Y} : ExitOf(strokes[stroke], reversed);
     for (std::uint32_t k = precedence.SuccBegin[stroke]; k < precedence.SuccBegin[stroke + 1];
          ++k) {
       const std::uint32_t next = precedence.Succs[k];
@@ -65,12 +61,12 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
   };
   if (first) {
     index.Retire(KeyOf(first->first, first->second));
-    place(first->first, first->second);
+    place(first->first, first->second, {});
   }
   while (order.Order.size() < n) {
     const NearestPoint best = index.Nearest(at.X, at.Y);
-    index.RetireFound();
-    place(static_cast<std::uint32_t>(best.Key / 2), best.Key % 2 == 1);
+    const NearestPoint other = index.RetireFound();
+    place(static_cast<std::uint32_t>(best.Key / 2), best.Key % 2 == 1, other);
   }
   return order;
 }

@@ -10,6 +10,7 @@
 // 4. Never longer: when the result's travel is not less than the file
 //    order's, the file's order is returned, nothing reversed, with
 //    KeptFileOrder set and TravelAfter equal to TravelBefore.
+//    ImprovementMoves still counts the moves the improvement made.
 //
 // After return, Order is a permutation of the group's strokes that keeps
 // every precedence, Reversed has one entry per position, and TravelAfter is

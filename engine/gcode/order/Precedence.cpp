@@ -192,6 +192,54 @@ class OverlapTest {
   double grow_ = 0;
 };
 
+// Whether two strokes of one depth pass over the same path, as SamePath
+// answers, but quicker: the point counts and the ends, kept in double in a
+// list of their own, rule out most pairs without fetching a path. The ends
+// are compared with more than the rounding to double can move them.
+class PassTest {
+ public:
+  PassTest(const std::vector<PlanStroke>& strokes, Extended tolerance)
+      : strokes_(strokes), tolerance_(tolerance) {
+    double largest = 0;
+    ends_.reserve(strokes.size());
+    for (const PlanStroke& s : strokes) {
+      PlanPoint fallback[2];
+      const auto path = PathOf(s, fallback);
+      const Ends e{static_cast<double>(path.front().X), static_cast<double>(path.front().Y),
+                   static_cast<double>(path.back().X), static_cast<double>(path.back().Y),
+                   path.size()};
+      for (const double v : {e.X0, e.Y0, e.X1, e.Y1}) {
+        if (std::isfinite(v)) largest = std::max(largest, std::abs(v));
+      }
+      ends_.push_back(e);
+    }
+    near_ = static_cast<double>(tolerance) / 1000 * (1 + 1e-9) + largest * 1e-14 + 1e-300;
+  }
+
+  bool operator()(std::uint32_t s, std::uint32_t t) const {
+    const Ends& a = ends_[s];
+    const Ends& b = ends_[t];
+    if (a.Count != b.Count) return false;
+    const auto apart = [this](double p, double q) { return std::abs(p - q) > near_; };
+    if ((apart(a.X0, b.X0) || apart(a.Y0, b.Y0) || apart(a.X1, b.X1) || apart(a.Y1, b.Y1)) &&
+        (apart(a.X0, b.X1) || apart(a.Y0, b.Y1) || apart(a.X1, b.X0) || apart(a.Y1, b.Y0))) {
+      return false;
+    }
+    return MayBeSamePath(strokes_[s], strokes_[t], tolerance_) &&
+           SamePath(strokes_[s], strokes_[t], tolerance_);
+  }
+
+ private:
+  struct Ends {
+    double X0, Y0, X1, Y1;
+    std::size_t Count;
+  };
+  const std::vector<PlanStroke>& strokes_;
+  const Extended tolerance_;
+  std::vector<Ends> ends_;
+  double near_ = 0;
+};
+
 // Depth and repeated passes. Segments are cut into pieces no longer than the
 // cell less the tolerance, and each piece is filed under the cell of its
 // midpoint. Two segments within the tolerance of each other then have pieces
@@ -237,8 +285,11 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
       const auto n = static_cast<std::int64_t>(std::clamp(parts, 1.0, kMostCellsASide * 2));
       for (std::int64_t p = 0; p < n; ++p) {
         const double t = (static_cast<double>(p) + 0.5) / static_cast<double>(n);
-        pieceCell.push_back(static_cast<std::uint32_t>(
-            grid.Key(grid.Column(ax + dx * t), grid.Row(ay + dy * t))));
+        const auto cell = static_cast<std::uint32_t>(
+            grid.Key(grid.Column(ax + dx * t), grid.Row(ay + dy * t)));
+        // A stroke needs filing in a cell once; most repeats are in a row.
+        if (pieceCell.size() > firstPiece[s] && pieceCell.back() == cell) continue;
+        pieceCell.push_back(cell);
       }
     }
   }
@@ -274,6 +325,7 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
   }
 
   const OverlapTest overlaps(strokes, tolerance);
+  const PassTest passes(strokes, tolerance);
   std::vector<std::uint32_t> seen(strokes.size(), 0);
   std::vector<std::uint32_t> around;
   for (std::uint32_t s = 0; s < strokes.size(); ++s) {
@@ -294,15 +346,16 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
     around.erase(std::unique(around.begin(), around.end()), around.end());
     const std::uint32_t stamp = s + 1;
     for (const std::uint32_t cell : around) {
-      for (std::uint32_t i = cellStart[cell]; i < cellStart[cell + 1]; ++i) {
+      // Each cell's pieces are in stroke order: only the later strokes.
+      const auto later = std::upper_bound(
+          filed.begin() + cellStart[cell], filed.begin() + cellStart[cell + 1], s,
+          [](std::uint32_t stroke, const Filed& f) { return stroke < f.Stroke; });
+      for (std::size_t i = later - filed.begin(); i < cellStart[cell + 1]; ++i) {
         const std::uint32_t t = filed[i].Stroke;
-        if (t <= s || seen[t] == stamp) continue;
+        if (seen[t] == stamp) continue;
         seen[t] = stamp;
         if (filed[i].DepthRank == depthRank[s]) {
-          if (MayBeSamePath(strokes[s], strokes[t], tolerance) &&
-              SamePath(strokes[s], strokes[t], tolerance)) {
-            pairs.emplace_back(s, t);
-          }
+          if (passes(s, t)) pairs.emplace_back(s, t);
         } else if (overlaps(s, t)) {
           pairs.emplace_back(s, t);
         }
@@ -362,9 +415,9 @@ Precedence Precedence::None(std::size_t n) {
   return p;
 }
 
+// By counting rather than sorting the whole list: each stroke's lists are
+// short, so they are sorted and cleared of repeats one by one.
 Precedence Precedence::FromPairs(std::size_t n, Pairs pairs) {
-  std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   Precedence p = None(n);
   for (const auto& [a, b] : pairs) {
     ++p.SuccBegin[a + 1];
@@ -376,13 +429,29 @@ Precedence Precedence::FromPairs(std::size_t n, Pairs pairs) {
   }
   p.Succs.resize(pairs.size());
   p.Preds.resize(pairs.size());
-  std::vector<std::uint32_t> nextSucc(p.SuccBegin.begin(), p.SuccBegin.end() - 1);
-  std::vector<std::uint32_t> nextPred(p.PredBegin.begin(), p.PredBegin.end() - 1);
-  // Pairs are sorted by earlier, then later: both lists come out ascending.
-  for (const auto& [a, b] : pairs) p.Succs[nextSucc[a]++] = b;
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const auto& x, const auto& y) { return x.second < y.second; });
-  for (const auto& [a, b] : pairs) p.Preds[nextPred[b]++] = a;
+  {
+    std::vector<std::uint32_t> nextSucc(p.SuccBegin.begin(), p.SuccBegin.end() - 1);
+    std::vector<std::uint32_t> nextPred(p.PredBegin.begin(), p.PredBegin.end() - 1);
+    for (const auto& [a, b] : pairs) {
+      p.Succs[nextSucc[a]++] = b;
+      p.Preds[nextPred[b]++] = a;
+    }
+  }
+  pairs = {};
+  const auto compact = [n](std::vector<std::uint32_t>& begin, std::vector<std::uint32_t>& list) {
+    std::uint32_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto first = list.begin() + begin[i], last = list.begin() + begin[i + 1];
+      std::sort(first, last);
+      const auto end = std::unique(first, last);
+      begin[i] = kept;
+      for (auto it = first; it != end; ++it) list[kept++] = *it;
+    }
+    begin[n] = kept;
+    list.resize(kept);
+  };
+  compact(p.SuccBegin, p.Succs);
+  compact(p.PredBegin, p.Preds);
   return p;
 }
 

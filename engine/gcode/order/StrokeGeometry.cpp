@@ -47,13 +47,6 @@ Box BoxOf(std::span<const PlanPoint> path) {
 
 }  // namespace
 
-std::span<const PlanPoint> PathOf(const PlanStroke& stroke, PlanPoint (&fallback)[2]) {
-  if (!stroke.Path.empty()) return stroke.Path;
-  fallback[0] = stroke.Start;
-  fallback[1] = stroke.End;
-  return fallback;
-}
-
 Extended SegmentSquaredDistance(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d) {
   const int s1 = Side(a, b, c), s2 = Side(a, b, d), s3 = Side(c, d, a), s4 = Side(c, d, b);
   if (s1 * s2 < 0 && s3 * s4 < 0) return 0.0L;

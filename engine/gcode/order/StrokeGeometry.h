@@ -31,8 +31,14 @@
 
 namespace vellicor::gcode {
 
-// The polyline a stroke cuts along: its Path, or Start and End.
-std::span<const PlanPoint> PathOf(const PlanStroke& stroke, PlanPoint (&fallback)[2]);
+// The polyline a stroke cuts along: its Path, or Start and End (put in
+// fallback).
+inline std::span<const PlanPoint> PathOf(const PlanStroke& stroke, PlanPoint (&fallback)[2]) {
+  if (!stroke.Path.empty()) return stroke.Path;
+  fallback[0] = stroke.Start;
+  fallback[1] = stroke.End;
+  return fallback;
+}
 
 // The squared distance between the segments ab and cd (0 when they touch).
 Extended SegmentSquaredDistance(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d);
