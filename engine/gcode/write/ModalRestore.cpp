@@ -36,7 +36,8 @@ ModesToRestore ReliedOn(const std::vector<LineMeaning>& run) {
     const bool setsPower = m.Has(LineMeaning::kSetsPower);
     if (m.Has(LineMeaning::kMoves)) {
       relied.Motion = relied.Motion || (!motionSet && !setsMotion);
-      relied.Feed = relied.Feed || (!feedSet && !setsFeed && m.After.Modal.Motion != MotionCode::G0);
+      const bool feeds = m.After.Modal.Motion != MotionCode::G0;
+      relied.Feed = relied.Feed || (!feedSet && !setsFeed && feeds);
     }
     const bool spindleStarts =
         m.Has(LineMeaning::kSetsSpindle) && m.After.Modal.Spindle != SpindleState::Off;

@@ -39,7 +39,8 @@ constexpr Extended kUnitsLimit = 1e18L;
 // a * 10^k, when it fits.
 std::optional<std::int64_t> Scaled(std::int64_t a, int k) {
   const std::int64_t p = kIntPow10[k];
-  if (a > static_cast<std::int64_t>(kUnitsLimit) / p || a < -static_cast<std::int64_t>(kUnitsLimit) / p) {
+  const std::int64_t limit = static_cast<std::int64_t>(kUnitsLimit) / p;
+  if (a > limit || a < -limit) {
     return std::nullopt;
   }
   return a * p;

@@ -190,7 +190,8 @@ void WriteReversed(WrittenProgram& out, const std::vector<RunLine>& run) {
   }
   const MachineState& at = out.State();
   if (!at.HasXY() || at.X != run[first].Before.X || at.Y != run[first].Before.Y) {
-    throw EWritePlan(FormatMessage(messages::kReversalMissed, std::to_string(run[first].Index + 1)));
+    throw EWritePlan(
+        FormatMessage(messages::kReversalMissed, std::to_string(run[first].Index + 1)));
   }
   CopyRestored(out, run, last + 1, run.size());
 }

@@ -70,7 +70,8 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
   // The lead's lines before its first travel line go before the new travel,
   // the rest after it, so a comment on the plunge stays next to it.
   std::uint32_t firstTravel = stroke.FirstLine;
-  while (firstTravel < stroke.OwnLine && reading.Table.Lines[firstTravel].Role != LineRole::Travel) {
+  while (firstTravel < stroke.OwnLine &&
+         reading.Table.Lines[firstTravel].Role != LineRole::Travel) {
     ++firstTravel;
   }
   const auto copyLead = [&](std::uint32_t first, std::uint32_t end) {
@@ -144,7 +145,8 @@ MachineState InputAfterGroup(std::string_view text, const Reading& reading, cons
 // The machine is elsewhere than the input had it: the lines that follow
 // would move from another point or plunge from another height.
 bool PositionDiffers(const MachineState& input, const MachineState& written) {
-  const bool xy = input.HasXY() && (!written.HasXY() || input.X != written.X || input.Y != written.Y);
+  const bool xy =
+      input.HasXY() && (!written.HasXY() || input.X != written.X || input.Y != written.Y);
   const bool z = input.HasZ() && (!written.HasZ() || input.Z != written.Z);
   return xy || z;
 }
@@ -182,7 +184,8 @@ std::string Write(std::string_view text, const Reading& reading,
     // A group in file order is copied, unless the machine does not start it
     // where the input did: then its travel is written anew too.
     const bool elsewhere = input && PositionDiffers(*input, program.State()) &&
-                           group.StrokeCount > 0 && StartIsKnown(reading.Strokes[group.FirstStroke]);
+                           group.StrokeCount > 0 &&
+                           StartIsKnown(reading.Strokes[group.FirstStroke]);
     if (group.StrokeCount == 0 || (KeepsFileOrder(plans[g]) && !elsewhere)) {
       if (input) input = Replayed(text, reading, *input, group.FirstLine, group.LastLine + 1);
       CopyLines(program, text, reading, group.FirstLine, group.LastLine + 1);

@@ -10,7 +10,8 @@
 // A group whose order is the file's own, nothing reversed, is copied byte for
 // byte, unless a group written anew before it leaves the machine at another
 // XY or Z than the input had there (its first travel would start elsewhere):
-// then it is written anew in its own order. Any other group is written as Reading.h describes: its head in place;
+// then it is written anew in its own order. Any other group is written as
+// Reading.h describes: its head in place;
 // then per stroke its lead's lines (without the input's travel: those before
 // the input's travel before the new travel, the others after it), one travel
 // in the file's style (up first to the higher of the current Z and the

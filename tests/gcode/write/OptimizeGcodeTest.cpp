@@ -46,7 +46,8 @@ void ExpectSameCuts(const std::string& input, const GcodeOptions& options, bool 
   same.Tool = before.Rule;
   const Reading after = Read(result.Output, same);
   ASSERT_FALSE(after.Refused) << after.Refused->Reason;
-  EXPECT_EQ(testing::CutMovesOf(result.Output, before.Rule), testing::CutMovesOf(input, before.Rule));
+  EXPECT_EQ(testing::CutMovesOf(result.Output, before.Rule),
+            testing::CutMovesOf(input, before.Rule));
   EXPECT_LE(after.Travel, before.Travel);
   EXPECT_LE(result.TravelAfter, result.TravelBefore);
   EXPECT_EQ(result.Strokes, before.Strokes.size());

@@ -178,7 +178,8 @@ TEST_P(WriteCaseTest, WritesExactlyTheExpectedProgram) {
   const std::string out = Write(c.Input, reading, testing::PlansFromText(reading, c.Order));
   EXPECT_EQ(out, c.Expected);
   // The expected program itself cuts what the input cuts.
-  EXPECT_EQ(testing::CutMovesOf(c.Expected, reading.Rule), testing::CutMovesOf(c.Input, reading.Rule));
+  EXPECT_EQ(testing::CutMovesOf(c.Expected, reading.Rule),
+            testing::CutMovesOf(c.Input, reading.Rule));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteCaseTest, ::testing::ValuesIn(Cases()),
