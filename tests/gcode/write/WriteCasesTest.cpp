@@ -20,6 +20,9 @@ struct WriteCase {
   std::string Input;
   const char* Order;  // as PlansFromText takes it
   std::string Expected;
+  // Marks every stroke reversible, for content the writer reverses although
+  // the reader is, for now, more careful.
+  bool ForceReversible = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const WriteCase& c) { return os << c.Name; }
@@ -157,6 +160,18 @@ const std::vector<WriteCase>& Cases() {
        "1,0",
        "G21\nG0 Z5\nG0 X9 Y9\nF300\nG1 Z-1\nG1 X9 Y8\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X1 Y0\n"
        "G0 Z5\nG0 X5 Y8\nM3 S1000\nG1 Z-1\nG1 X6 Y8\nG0 Z5\nM5\nG0 X0 Y0\n"},
+      // A grbl laser with power and feed on its moves and a comment between
+      // them: backwards, each move keeps its own power and feed, the comment
+      // stays between the same two moves, the arc's centre stays at 25,20;
+      // the feed the input ended the group with is restored after it.
+      {"power_and_feed_per_move_reversed",
+       "G21\nG90\nM4 S0\nG0 X10 Y10\nG1 X20 Y10 S600 F3000\n(corner)\nG1 X20 Y20 S300 F2000\n"
+       "G2 X30 Y20 I5 J0 S200\nG0 X40 Y40\nG1 X50 Y40 S600\nG0 X0 Y0\nM5\n",
+       "1,0r",
+       "G21\nG90\nM4 S0\nG0 X40 Y40\nF2000\nG1 X50 Y40 S600\nG0 X30 Y20\n"
+       "G3 X20 Y20 I-5 J0 S200\nG1 X20 Y10 S300\n(corner)\nX10 Y10 F3000 S600\nF2000\n"
+       "G0 X0 Y0\nM5\n",
+       true},
       // Kept in file order: every byte as it was, odd spacing, comments,
       // blank lines and a missing final line end included.
       {"file_order_byte_for_byte",
@@ -173,8 +188,11 @@ class WriteCaseTest : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteCaseTest, WritesExactlyTheExpectedProgram) {
   const WriteCase& c = GetParam();
-  const Reading reading = Read(c.Input);
+  Reading reading = Read(c.Input);
   ASSERT_FALSE(reading.Refused) << reading.Refused->Reason;
+  if (c.ForceReversible) {
+    for (Stroke& stroke : reading.Strokes) stroke.Reversible = true;
+  }
   const std::string out = Write(c.Input, reading, testing::PlansFromText(reading, c.Order));
   EXPECT_EQ(out, c.Expected);
   // The expected program itself cuts what the input cuts.
