@@ -59,10 +59,11 @@ const PlanGroup& PenGroup(std::int64_t n) {
 // from outside and closed where it began; all in ten-thousandths.
 std::vector<PlanPoint> Contour(std::int64_t cx, std::int64_t cy, std::int64_t h,
                                std::int64_t lead) {
-  return {{FourDecimals(cx - h - lead), FourDecimals(cy)}, {FourDecimals(cx - h), FourDecimals(cy)},
-          {FourDecimals(cx - h), FourDecimals(cy + h)},    {FourDecimals(cx + h), FourDecimals(cy + h)},
-          {FourDecimals(cx + h), FourDecimals(cy - h)},    {FourDecimals(cx - h), FourDecimals(cy - h)},
-          {FourDecimals(cx - h), FourDecimals(cy)}};
+  const auto at = [](std::int64_t x, std::int64_t y) {
+    return PlanPoint{FourDecimals(x), FourDecimals(y)};
+  };
+  return {at(cx - h - lead, cy), at(cx - h, cy),     at(cx - h, cy + h), at(cx + h, cy + h),
+          at(cx + h, cy - h),    at(cx - h, cy - h), at(cx - h, cy)};
 }
 
 // Parts on a sheet, in a random file order, each as a CAM post writes it:

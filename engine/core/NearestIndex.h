@@ -11,8 +11,8 @@
 // good. Each node keeps its bounding box (over all its points, live or not)
 // and the lowest live key below it; retiring or activating a point updates
 // those keys up to the root. Points may be paired (the two ends of a stroke
-// that can be drawn either way): a pair is activated and retired together. The boxes never change, so every bound stays
-// valid without a rebuild.
+// that can be drawn either way): a pair is activated and retired together.
+// The boxes never change, so every bound stays valid without a rebuild.
 //
 // Cost: O(n log n) to build, O(log n) to retire or activate a point, and a
 // search that enters only the boxes that could still hold a better point. A

@@ -13,9 +13,10 @@ PlanResult PlanGroupOrder(const PlanGroup& group, const PlanOptions& options) {
   PlanResult result;
   result.TravelBefore = TravelOf(group, fileOrder);
 
-  const Precedence precedence = options.Precedence
-                                    ? FindPrecedence(group.Strokes, options.Tolerance)
-                                    : Precedence::None(n);
+  // A tolerance below 0 (or not a number) keeps only paths that touch.
+  const Extended tolerance = options.Tolerance >= 0.0L ? options.Tolerance : 0.0L;
+  const Precedence precedence =
+      options.Precedence ? FindPrecedence(group.Strokes, tolerance) : Precedence::None(n);
   StrokeOrder order = GreedyOrder(group, precedence, options.Reverse);
   Extended travel = TravelOf(group, order);
   if (options.Improve > 0) {

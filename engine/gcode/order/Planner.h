@@ -2,7 +2,8 @@
 // The order stage: one group's strokes in, the order to write them in out.
 //
 // 1. Precedence (when PlanOptions::Precedence): the pairs of strokes that
-//    keep the file's order (Precedence.h); none otherwise.
+//    keep the file's order (Precedence.h); none otherwise. A Tolerance below
+//    0, or not a number, counts as 0.
 // 2. The greedy order (GreedyOrder.h), strokes reversed only where
 //    PlanOptions::Reverse is on and PlanStroke::Reversible.
 // 3. With PlanOptions::Improve > 0, local moves (Improve.h) from the shorter

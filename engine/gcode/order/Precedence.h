@@ -36,7 +36,8 @@ struct Precedence {
   // No pairs at all, for n strokes.
   static Precedence None(std::size_t n);
   // From (earlier, later) pairs in any order, with repeats.
-  static Precedence FromPairs(std::size_t n, std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs);
+  static Precedence FromPairs(std::size_t n,
+                              std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs);
 
   std::size_t PredecessorCount(std::uint32_t stroke) const {
     return PredBegin[stroke + 1] - PredBegin[stroke];

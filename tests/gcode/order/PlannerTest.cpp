@@ -137,10 +137,10 @@ TEST_P(Planner, ReturnsTheOrderOfItsRules) {
 INSTANTIATE_TEST_SUITE_P(Cases, Planner, ::testing::ValuesIn(PlannerCases()),
                          [](const auto& info) {
                            std::string name = info.param.name;
-                           std::replace_if(
-                               name.begin(), name.end(),
-                               [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); },
-                               '_');
+                           const auto odd = [](char ch) {
+                             return !std::isalnum(static_cast<unsigned char>(ch));
+                           };
+                           std::replace_if(name.begin(), name.end(), odd, '_');
                            return name;
                          });
 

@@ -104,10 +104,10 @@ TEST_P(PrecedenceRules, KeepExactlyThesePairs) {
 INSTANTIATE_TEST_SUITE_P(Cases, PrecedenceRules, ::testing::ValuesIn(PrecedenceCases()),
                          [](const auto& info) {
                            std::string name = info.param.name;
-                           std::replace_if(
-                               name.begin(), name.end(),
-                               [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); },
-                               '_');
+                           const auto odd = [](char ch) {
+                             return !std::isalnum(static_cast<unsigned char>(ch));
+                           };
+                           std::replace_if(name.begin(), name.end(), odd, '_');
                            return name;
                          });
 
