@@ -94,7 +94,7 @@ std::optional<ExactDecimal> DecimalDifference(ExactDecimal a, ExactDecimal b) {
   return Combine(a, b, true);
 }
 
-std::string DecimalText(ExactDecimal d) {
+std::string ExactDecimalText(ExactDecimal d) {
   const bool negative = d.Units < 0;
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(d.Units) : static_cast<std::uint64_t>(d.Units);
@@ -113,7 +113,7 @@ std::string DecimalText(ExactDecimal d) {
 std::string ExactNumberText(Extended value, int minScale) {
   const auto decimal = ShortestDecimal(value, minScale);
   if (!decimal) throw EWriteNumber(messages::kNoExactText);
-  return DecimalText(*decimal);
+  return ExactDecimalText(*decimal);
 }
 
 }  // namespace vellicor::gcode

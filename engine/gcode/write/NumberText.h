@@ -44,7 +44,7 @@ std::optional<ExactDecimal> DecimalDifference(ExactDecimal a, ExactDecimal b);
 
 // The decimal's text: a '-' when negative (never for zero), the integer
 // digits (at least "0"), then '.' and Scale digits when Scale > 0.
-std::string DecimalText(ExactDecimal d);
+std::string ExactDecimalText(ExactDecimal d);
 
 // ShortestDecimal's text. Throws EWriteNumber when value has no exact text
 // within 18 significant digits.

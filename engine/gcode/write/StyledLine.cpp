@@ -24,7 +24,7 @@ StyledLine& StyledLine::Axis(char letter, ExactDecimal value) {
     value.Units *= 10;
     ++value.Scale;
   }
-  Word(letter, DecimalText(value));
+  Word(letter, ExactDecimalText(value));
   return *this;
 }
 

@@ -63,12 +63,12 @@ TEST(DecimalArithmetic, CentreSeenFromAnotherPointIsExact) {
   ASSERT_TRUE(centre);
   const auto offset = DecimalDifference(*centre, *c);
   ASSERT_TRUE(offset);
-  EXPECT_EQ(DecimalText(*offset), "-0.4");
+  EXPECT_EQ(ExactDecimalText(*offset), "-0.4");
   EXPECT_EQ(DecimalValue(*offset), Parsed("-0.4"));
   // Scales are aligned before adding: 12.5 + 0.125 = 12.625.
   const auto sum = DecimalSum(ExactDecimal{125, 1}, ExactDecimal{125, 3});
   ASSERT_TRUE(sum);
-  EXPECT_EQ(DecimalText(*sum), "12.625");
+  EXPECT_EQ(ExactDecimalText(*sum), "12.625");
   // Beyond 18 digits there is no exact result, rather than a wrapped one.
   EXPECT_FALSE(DecimalSum(ExactDecimal{999999999999999999LL, 0}, ExactDecimal{1, 0}));
 }
