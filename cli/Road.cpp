@@ -1,6 +1,7 @@
 #include "Road.h"
 
 #include <optional>
+#include <utility>
 
 #include "core/Errors.h"
 
@@ -44,14 +45,14 @@ void Execute(Workspace& ws, const StepProgress& progress) {
   ws.BatchRun();
 }
 
-}  // namespace
-
-std::size_t OptimizeProgram(Workspace& ws, const std::string& path, std::string_view bytes,
-                            const RoadSettings& settings, const StepProgress& progress) {
+// Bytes: a std::string_view (copied) or a std::string&& (loaded in place).
+template <class Bytes>
+std::size_t Road(Workspace& ws, const std::string& path, Bytes&& bytes,
+                 const RoadSettings& settings, const StepProgress& progress) {
   // Open.
   ws.ResetWorkspace();
   ws.Memo1.SetText(path + "\r\n");
-  ws.RichEdit1.Load(bytes);
+  ws.RichEdit1.Load(std::forward<Bytes>(bytes));
   ws.Edit3.SetText(settings.zUp);
   const std::size_t linesLoaded = ws.RichEdit1.LineCount();
 
@@ -76,6 +77,18 @@ std::size_t OptimizeProgram(Workspace& ws, const std::string& path, std::string_
   // Clear and finish.
   if (settings.finish) ws.FinishOutput();
   return linesLoaded;
+}
+
+}  // namespace
+
+std::size_t OptimizeProgram(Workspace& ws, const std::string& path, std::string_view bytes,
+                            const RoadSettings& settings, const StepProgress& progress) {
+  return Road(ws, path, bytes, settings, progress);
+}
+
+std::size_t OptimizeProgram(Workspace& ws, const std::string& path, std::string&& bytes,
+                            const RoadSettings& settings, const StepProgress& progress) {
+  return Road(ws, path, std::move(bytes), settings, progress);
 }
 
 std::int64_t EmittedRecordCount(const Workspace& ws) {

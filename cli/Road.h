@@ -45,6 +45,10 @@ using StepProgress = std::function<void(std::size_t done, std::size_t total)>;
 // holds what the engine left, and the output is not to be saved.
 std::size_t OptimizeProgram(Workspace& ws, const std::string& path, std::string_view bytes,
                             const RoadSettings& settings, const StepProgress& progress = {});
+// The same with the bytes taken over: the input pane loads them in their own
+// buffer (as ReadFileBytes leaves room for) instead of a copy.
+std::size_t OptimizeProgram(Workspace& ws, const std::string& path, std::string&& bytes,
+                            const RoadSettings& settings, const StepProgress& progress = {});
 
 // The records that the run emitted, over every flush of the file.
 std::int64_t EmittedRecordCount(const Workspace& ws);

@@ -77,7 +77,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
   try {
     const double start = console.seconds();
-    const std::string bytes = fromStdin ? ReadStream(in) : ReadFileBytes(o.input);
+    std::string bytes = fromStdin ? ReadStream(in) : ReadFileBytes(o.input);
+    // The input's travel is measured before the run takes the bytes over.
+    const bool reported = o.stats || o.json;
+    const Extended travelBefore = reported ? MeasureRapidTravel(bytes) : 0.0L;
 
     Workspace ws;
     std::size_t linesRead = 0;
@@ -88,17 +91,17 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         meter.emplace(err, name);
         progress = [&meter](std::size_t done, std::size_t total) { meter->Show(done, total); };
       }
-      linesRead = OptimizeProgram(ws, o.input, bytes, {o.zUp, o.finish}, progress);
+      linesRead = OptimizeProgram(ws, o.input, std::move(bytes), {o.zUp, o.finish}, progress);
     }
     Save(o, ws.memo4.Text(), out);
     const double seconds = console.seconds() - start;
 
-    if (o.stats || o.json) {
+    if (reported) {
       const TravelReport report{name,
                                 EmittedRecordCount(ws),
                                 linesRead,
                                 ws.memo4.LineCount(),
-                                MeasureRapidTravel(bytes),
+                                travelBefore,
                                 MeasureRapidTravel(ws.memo4.Text()),
                                 seconds};
       err << (o.json ? FormatJsonReport(report) : FormatHumanReport(report)) << std::flush;

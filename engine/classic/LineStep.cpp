@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "classic/Workspace.h"
 
 namespace vellicor {
@@ -24,12 +26,12 @@ void Workspace::LineStep() {
   Edit1.SetText(RichEdit1.Line(0));
 
   // The compacted line: printable characters of the first 1000, up to a NUL.
-  std::string compact;
   const std::string& raw = Edit1.Text();
-  for (std::size_t i = 0; i < raw.size() && i < kCompactionLimit && raw[i] != '\0'; ++i) {
+  std::string& compact = Edit2.Rewrite();
+  const std::size_t scanned = std::min(raw.size(), kCompactionLimit);
+  for (std::size_t i = 0; i < scanned && raw[i] != '\0'; ++i) {
     if (IsPrintable(raw[i])) compact += raw[i];
   }
-  Edit2.SetText(compact);
 
   SetKeyChar(CmdChar, compact, 0);
   SetKeyChar(Digit1Char, compact, 1);

@@ -7,11 +7,13 @@ namespace vellicor {
 
 namespace {
 
+// Two CR LF pairs never overlap, so counting the LFs that follow a CR counts
+// the pairs; a loop without branches runs through long texts in vectors.
 std::size_t CountBreaks(std::string_view text) {
   std::size_t n = 0;
-  for (std::size_t p = FindLineBreak(text, 0); p != std::string_view::npos;
-       p = FindLineBreak(text, p + 2)) {
-    ++n;
+  const char* data = text.data();
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    n += static_cast<std::size_t>((data[i] == '\n') & (data[i - 1] == '\r'));
   }
   return n;
 }
@@ -62,6 +64,7 @@ std::string_view Pane::Line(std::size_t i) const {
 }
 
 void Pane::Append(std::string_view s) {
+  MakeRoom(s.size() + 2);
   if (!Empty() && !EndsWithBreak()) {
     buf_ += "\r\n";
     buf_ += s;
@@ -74,7 +77,7 @@ void Pane::Append(std::string_view s) {
 }
 
 void Pane::DeleteLine(std::size_t i) {
-  const std::size_t start = LineStart(i);
+  const std::size_t start = i == 0 ? (Empty() ? std::string_view::npos : 0) : LineStart(i);
   if (start == std::string_view::npos) return;
   const std::string_view t = Text();
   const std::size_t brk = FindLineBreak(t, start);
@@ -86,20 +89,22 @@ void Pane::DeleteLine(std::size_t i) {
   if (start == 0) {
     head_ += end;
     droppedFront_ += end;
-    Compact();
+    if (head_ == buf_.size()) {
+      std::string().swap(buf_);
+      head_ = 0;
+    }
   } else {
     buf_.erase(head_ + start, end - start);
     stamp_ = NewStamp();
   }
 }
 
-void Pane::Compact() {
-  // Drop the consumed front once it outweighs the rest, so that deleting
-  // line 0 over and over stays linear in the bytes deleted.
-  if (head_ == buf_.size()) {
-    std::string().swap(buf_);
-    head_ = 0;
-  } else if (head_ > 4096 && head_ > buf_.size() / 2) {
+void Pane::MakeRoom(std::size_t more) {
+  // The consumed front is dropped only when the text is about to outgrow its
+  // buffer and the front outweighs the rest: the bytes moved then are fewer
+  // than those deleted since, so appending and deleting from the top stay
+  // linear, and a pane that is only consumed (the input) never moves its text.
+  if (head_ > 0 && buf_.size() + more > buf_.capacity() && head_ >= buf_.size() - head_) {
     buf_.erase(0, head_);
     head_ = 0;
   }
@@ -109,6 +114,13 @@ void Pane::SetText(std::string text) {
   buf_ = std::move(text);
   head_ = 0;
   breaks_ = CountBreaks(buf_);
+  stamp_ = NewStamp();
+}
+
+void Pane::Restart() {
+  buf_.clear();
+  head_ = 0;
+  breaks_ = 0;
   stamp_ = NewStamp();
 }
 

@@ -1,6 +1,7 @@
 #include "core/RapidTravel.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/Errors.h"
 #include "core/NumberConversion.h"
@@ -54,12 +55,21 @@ class LineCursor {
   std::size_t pos_ = 0;
 };
 
-// Reads a number after a word's letter into text, with "," as the decimal
-// mark as the engine's conversion reads it. False when there is none.
-bool ReadNumber(LineCursor& cursor, std::string& text) {
-  text.clear();
+// A number after a word's letter, as its digits without the point.
+struct WordNumber {
+  std::uint64_t digits = 0;
+  int significant = 0;  // digits from the first that is not 0; past 19 they overflow
+  int decimals = 0;
+  bool negative = false;
+
+  bool Exact() const { return significant <= 19 && decimals <= kExactDecimals; }
+};
+
+// Reads a number after a word's letter. False when there is none.
+bool ReadNumber(LineCursor& cursor, WordNumber& number) {
+  number = WordNumber{};
   if (!cursor.AtEnd() && (cursor.Peek() == '+' || cursor.Peek() == '-')) {
-    text += cursor.Peek();
+    number.negative = cursor.Peek() == '-';
     cursor.Next();
   }
   bool digits = false;
@@ -68,15 +78,38 @@ bool ReadNumber(LineCursor& cursor, std::string& text) {
     const char c = cursor.Peek();
     if (IsDigit(c)) {
       digits = true;
+      if (number.digits != 0 || c != '0') ++number.significant;
+      number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) ++number.decimals;
     } else if (c == '.' && !point) {
       point = true;
     } else {
       break;
     }
-    text += c == '.' ? ',' : c;
     cursor.Next();
   }
   return digits;
+}
+
+// The same number as text, with "," as the decimal mark as the engine's
+// conversion reads it: for numbers too long to be read as digits.
+void ReadNumberText(LineCursor& cursor, std::string& text) {
+  text.clear();
+  if (!cursor.AtEnd() && (cursor.Peek() == '+' || cursor.Peek() == '-')) {
+    text += cursor.Peek();
+    cursor.Next();
+  }
+  bool point = false;
+  while (!cursor.AtEnd()) {
+    const char c = cursor.Peek();
+    if (c == '.' && !point) {
+      point = true;
+    } else if (!IsDigit(c)) {
+      break;
+    }
+    text += c == '.' ? ',' : c;
+    cursor.Next();
+  }
 }
 
 // Codes whose X and Y are not a target in the program's coordinates.
@@ -96,16 +129,24 @@ void RapidTravel::AddLine(std::string_view line) {
     const char letter = UpperLetter(cursor.Peek());
     if (letter == '\0') return;
     cursor.Next();
-    if (!ReadNumber(cursor, number_)) return;
+    const LineCursor numberStart = cursor;
+    WordNumber number;
+    if (!ReadNumber(cursor, number)) return;
     if (letter != 'G' && letter != 'X' && letter != 'Y') continue;
 
     Extended value = 0.0L;
-    try {
-      value = StrToExtended(number_);
-    } catch (const EConvertError&) {
-      // The form is right, so only the range can have failed: such a line
-      // is unreadable by this measurement's rules, not an error of the program.
-      return;
+    if (number.Exact()) {
+      value = ScaledDecimal(number.digits, number.decimals, number.negative);
+    } else {
+      LineCursor again = numberStart;
+      ReadNumberText(again, number_);
+      try {
+        value = StrToExtended(number_);
+      } catch (const EConvertError&) {
+        // The form is right, so only the range can have failed: such a line
+        // is unreadable by this measurement's rules, not an error of the program.
+        return;
+      }
     }
     if (letter == 'X') {
       x = value;
