@@ -17,7 +17,13 @@ bool IsPrintable(char c) {
 
 // Sets `key` to the character at `pos` of `line`, or empty past its end.
 void SetKeyChar(std::string& key, const std::string& line, std::size_t pos) {
-  key.assign(line, pos < line.size() ? pos : line.size(), 1);
+  if (pos >= line.size()) {
+    key.clear();
+  } else if (key.size() == 1) {
+    key[0] = line[pos];
+  } else {
+    key.assign(1, line[pos]);
+  }
 }
 
 }  // namespace
@@ -29,9 +35,16 @@ void Workspace::LineStep() {
   const std::string& raw = Edit1.Text();
   std::string& compact = Edit2.Rewrite();
   const std::size_t scanned = std::min(raw.size(), kCompactionLimit);
-  for (std::size_t i = 0; i < scanned && raw[i] != '\0'; ++i) {
-    if (IsPrintable(raw[i])) compact += raw[i];
+  compact.resize(scanned);
+  const char* const in = raw.data();
+  char* const out = compact.data();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < scanned && in[i] != '\0'; ++i) {
+    // Every character is written, and kept only when printable.
+    out[kept] = in[i];
+    kept += IsPrintable(in[i]) ? 1 : 0;
   }
+  compact.resize(kept);
 
   SetKeyChar(CmdChar, compact, 0);
   SetKeyChar(Digit1Char, compact, 1);

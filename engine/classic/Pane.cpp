@@ -7,13 +7,11 @@ namespace vellicor {
 
 namespace {
 
-// Two CR LF pairs never overlap, so counting the LFs that follow a CR counts
-// the pairs; a loop without branches runs through long texts in vectors.
 std::size_t CountBreaks(std::string_view text) {
   std::size_t n = 0;
-  const char* data = text.data();
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    n += static_cast<std::size_t>((data[i] == '\n') & (data[i - 1] == '\r'));
+  for (std::size_t p = FindLineBreak(text, 0); p != std::string_view::npos;
+       p = FindLineBreak(text, p + 2)) {
+    ++n;
   }
   return n;
 }
@@ -48,6 +46,8 @@ std::size_t Pane::LineCount() const {
 }
 
 std::size_t Pane::LineStart(std::size_t i) const {
+  // Line 0, taken for every line of a run, exists whenever there is text.
+  if (i == 0) return Empty() ? std::string_view::npos : 0;
   if (i >= LineCount()) return std::string_view::npos;
   const std::string_view t = Text();
   std::size_t start = 0;
@@ -77,7 +77,7 @@ void Pane::Append(std::string_view s) {
 }
 
 void Pane::DeleteLine(std::size_t i) {
-  const std::size_t start = i == 0 ? (Empty() ? std::string_view::npos : 0) : LineStart(i);
+  const std::size_t start = LineStart(i);
   if (start == std::string_view::npos) return;
   const std::string_view t = Text();
   const std::size_t brk = FindLineBreak(t, start);
@@ -162,6 +162,16 @@ LineEnds CountLineEnds(std::string_view bytes) {
   return ends;
 }
 
+// The same for a text without any CR: every LF is a lone one.
+LineEnds CountLoneLfs(std::string_view bytes) {
+  LineEnds ends;
+  for (std::size_t p = bytes.find('\n'); p != std::string_view::npos; p = bytes.find('\n', p + 1)) {
+    ++ends.breaks;
+  }
+  ends.grow = ends.breaks;
+  return ends;
+}
+
 }  // namespace
 
 void Pane::Load(std::string_view bytes) {
@@ -187,7 +197,10 @@ void Pane::Load(std::string_view bytes) {
 }
 
 void Pane::Load(std::string&& bytes) {
-  const LineEnds ends = CountLineEnds(bytes);
+  // Most files end their lines with LF alone: counted and moved a line at a
+  // time rather than a byte at a time.
+  const bool lfOnly = bytes.find('\r') == std::string::npos;
+  const LineEnds ends = lfOnly ? CountLoneLfs(bytes) : CountLineEnds(bytes);
   const std::size_t size = bytes.size();
   if (size + ends.grow > bytes.capacity()) {
     Load(std::string_view(bytes));
@@ -198,6 +211,18 @@ void Pane::Load(std::string&& bytes) {
   bytes.resize(size + ends.grow);
   char* const data = bytes.data();
   std::size_t in = size, out = size + ends.grow;
+  while (lfOnly && in > 0 && out > in) {
+    std::size_t lineStart = in;
+    while (lineStart > 0 && data[lineStart - 1] != '\n') --lineStart;
+    out -= in - lineStart;
+    std::memmove(data + out, data + lineStart, in - lineStart);
+    in = lineStart;
+    if (in > 0) {
+      --in;
+      data[--out] = '\n';
+      data[--out] = '\r';
+    }
+  }
   while (in > 0 && out > in) {
     const char c = data[--in];
     if (c == '\n' || c == '\r') {
