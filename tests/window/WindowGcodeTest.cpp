@@ -283,7 +283,7 @@ class WindowGcodeTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("gcode");
     QTest::newRow("classic drawing") << "drawing.gcode" << false;
-    QTest::newRow("gcode servo-pen") << "servo-pen.gcode" << true;
+    QTest::newRow("gcode router-arcs") << "router-arcs.gcode" << true;
     QTest::newRow("gcode laser-onoff") << "laser-onoff.gcode" << true;
   }
 
