@@ -15,6 +15,16 @@ void OpenFile(vellicor::Workspace& ws, const std::string& path) {
   }
 }
 
+std::string OpenFileKeepingBytes(vellicor::Workspace& ws, const std::string& path) {
+  try {
+    std::string bytes = vellicor::ReadFileBytes(path);
+    ws.Open(std::string_view(bytes), path);
+    return bytes;
+  } catch (const std::bad_alloc&) {
+    throw vellicor::EOutOfResources(window_texts::kFailedToLoadStream);
+  }
+}
+
 void SaveOutput(const vellicor::Workspace& ws, const std::string& path) {
   vellicor::WriteFileAtomically(path, ws.memo4.Text());
 }

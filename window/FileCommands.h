@@ -11,6 +11,10 @@
 // (EOutOfResources, "Failed to Load Stream") leaves the workspace untouched.
 void OpenFile(vellicor::Workspace& ws, const std::string& path);
 
+// The same, and returns the file's bytes as read (the input pane holds them
+// with its own line breaks), for the G-code mode and the Preview.
+std::string OpenFileKeepingBytes(vellicor::Workspace& ws, const std::string& path);
+
 // Writes the output pane's whole text, byte for byte, to a temporary file
 // beside the target and renames it over the target: a failed save
 // (EFCreateError, EWriteError) leaves an existing file as it was.

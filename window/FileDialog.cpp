@@ -7,6 +7,7 @@ namespace {
 struct Answers {
   std::optional<QString> next;
   QString lastStartName;
+  QString lastStartFolder;
 };
 
 Answers& TheAnswers() {
@@ -14,8 +15,10 @@ Answers& TheAnswers() {
   return answers;
 }
 
-QString Ask(QWidget* parent, QFileDialog::AcceptMode mode, const QString& startName) {
+QString Ask(QWidget* parent, QFileDialog::AcceptMode mode, const QString& startName,
+            const QString& startFolder) {
   QFileDialog dialog(parent);
+  if (!startFolder.isEmpty()) dialog.setDirectory(startFolder);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (mode == QFileDialog::AcceptSave) dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -26,23 +29,29 @@ QString Ask(QWidget* parent, QFileDialog::AcceptMode mode, const QString& startN
 
 }  // namespace
 
-QString FileDialog::GetOpenFileName(QWidget* parent, const QString& startName) {
-  if (auto answer = TakeNextFileName(startName)) return *answer;
-  return Ask(parent, QFileDialog::AcceptOpen, startName);
+QString FileDialog::GetOpenFileName(QWidget* parent, const QString& startName,
+                                   const QString& startFolder) {
+  if (auto answer = TakeNextFileName(startName, startFolder)) return *answer;
+  return Ask(parent, QFileDialog::AcceptOpen, startName, startFolder);
 }
 
-QString FileDialog::GetSaveFileName(QWidget* parent, const QString& startName) {
-  if (auto answer = TakeNextFileName(startName)) return *answer;
-  return Ask(parent, QFileDialog::AcceptSave, startName);
+QString FileDialog::GetSaveFileName(QWidget* parent, const QString& startName,
+                                   const QString& startFolder) {
+  if (auto answer = TakeNextFileName(startName, startFolder)) return *answer;
+  return Ask(parent, QFileDialog::AcceptSave, startName, startFolder);
 }
 
 void FileDialog::SetNextFileName(const QString& name) { TheAnswers().next = name; }
 
 QString FileDialog::LastStartName() { return TheAnswers().lastStartName; }
 
-std::optional<QString> FileDialog::TakeNextFileName(const QString& startName) {
+QString FileDialog::LastStartFolder() { return TheAnswers().lastStartFolder; }
+
+std::optional<QString> FileDialog::TakeNextFileName(const QString& startName,
+                                                    const QString& startFolder) {
   Answers& answers = TheAnswers();
   answers.lastStartName = startName;
+  answers.lastStartFolder = startFolder;
   std::optional<QString> next;
   next.swap(answers.next);
   return next;

@@ -21,6 +21,11 @@ constexpr Placement kDesign[] = {
     {"Edit1", 407, 192, 194, 21},   {"Edit2", 407, 205, 194, 21},   {"Edit3", 536, 118, 65, 21},
     {"Memo3", 407, 192, 194, 529},  {"Button4", 407, 161, 113, 25}, {"Button5", 526, 161, 75, 25},
     {"Memo4", 607, 39, 393, 682},
+    // The mode choice and the Preview in the gaps of the column; the G-code
+    // options where the Z-up caption and field are (that mode hides them).
+    {"ModeBox", 536, 97, 65, 20},   {"PreviewButton", 536, 140, 65, 20},
+    {"MachineBox", 407, 101, 125, 20}, {"ReverseBox", 407, 123, 125, 17},
+    {"ImproveBox", 407, 141, 125, 17},
 };
 constexpr int kClientWidth = 1008;
 constexpr int kClientHeight = 729;

@@ -1,12 +1,16 @@
 #include "Unit1.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 #include <new>
 #include <optional>
 #include <string>
@@ -54,7 +58,9 @@ std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QString::fromLatin1(msg::kWindowCaption));
   setWindowIcon(WindowIcon());
+  choices_ = LoadChoices();
   CreateControls();
+  CreateModeControls();
   ApplyWindowFont(*this);
   // Once, at creation: a screen whose text scale is not 96 dpi gets the
   // whole design scaled in proportion.
@@ -66,6 +72,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(PreviewButton, &QPushButton::clicked, this, &TForm1::PreviewClick);
+  setAcceptDrops(true);
 
   // The step waits inside the engine until the box is closed; the panes
   // show where it stopped meanwhile.
@@ -124,30 +132,47 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
   RunCommand([this] {
-    const QString name = FileDialog::GetOpenFileName(this, lastOpenName_);
-    if (name.isEmpty()) return;  // cancelled: nothing changes
-    lastOpenName_ = name;
-    OpenFile(ws_, FileNameBytes(name));
+    OpenNamed(FileDialog::GetOpenFileName(this, lastOpenName_, choices_.lastFolder));
   });
 }
 
+void TForm1::OpenPath(const QString& path) {
+  RunCommand([this, path] { OpenNamed(path); });
+}
+
+void TForm1::OpenNamed(const QString& name) {
+  if (name.isEmpty()) return;  // cancelled: nothing changes
+  lastOpenName_ = name;
+  RememberFolder(name);
+  if (GcodeMode()) {
+    GcodeOpen(FileNameBytes(name));
+  } else {
+    OpenFile(ws_, FileNameBytes(name));
+  }
+}
+
 void TForm1::Button2Click() {
-  RunCommand([this] { ws_.BatchRun(); });
+  RunCommand([this] { GcodeMode() ? GcodeExecute() : ws_.BatchRun(); });
 }
 
 void TForm1::Button3Click() {
-  RunCommand([this] { ws_.LineStep(); });
+  RunCommand([this] { GcodeMode() ? GcodeStep() : ws_.LineStep(); });
 }
 
 void TForm1::Button4Click() {
-  RunCommand([this] { ws_.FinishOutput(); });
+  RunCommand([this] { GcodeMode() ? GcodeFinish() : ws_.FinishOutput(); });
+}
+
+void TForm1::PreviewClick() {
+  RunCommand([this] { ShowPreview(); });
 }
 
 void TForm1::Button5Click() {
   RunCommand([this] {
-    const QString name = FileDialog::GetSaveFileName(this, lastSaveName_);
+    const QString name = FileDialog::GetSaveFileName(this, lastSaveName_, choices_.lastFolder);
     if (name.isEmpty()) return;  // cancelled: nothing is written
     lastSaveName_ = name;
+    RememberFolder(name);
     if (!MayReplace(name)) return;
     SaveOutput(ws_, FileNameBytes(name));
   });
@@ -186,4 +211,21 @@ bool TForm1::MayReplace(const QString& fileName) {
   const std::string question = vellicor::FormatMessage(msg::kReplaceQuestion, fileName.toStdString());
   return MessageBoxes::AskYesNo(this, QString::fromStdString(question),
                                 ApplicationTitle(QCoreApplication::applicationFilePath()));
+}
+
+void TForm1::RememberFolder(const QString& fileName) {
+  choices_.lastFolder = QFileInfo(fileName).absolutePath();
+  SaveChoices(choices_);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  OpenPath(urls.first().toLocalFile());
 }

@@ -13,13 +13,23 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "FieldBinding.h"
+#include "GcodeSession.h"
 #include "PaneBinding.h"
+#include "WindowSettings.h"
 #include "classic/Workspace.h"
 
 class PaneEditor;
+class PreviewWindow;
+class QCheckBox;
+class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +57,20 @@ class TForm1 : public QWidget {
   QPushButton* Button5;   // Save
   PaneEditor* memo4;      // output
 
+  // The mode choice and the G-code mode's options (Unit1Gcode.cpp). They sit
+  // in the gaps of the classic design (the G-code options where the Z-up
+  // field is, which that mode hides) and take no Tab focus, so the classic
+  // window keeps its places and its tab order.
+  QComboBox* ModeBox;         // Classic / G-code
+  QComboBox* MachineBox;      // from the file, or a machine kind
+  QCheckBox* ReverseBox;      // partly checked: the machine kind's default
+  QCheckBox* ImproveBox;
+  QPushButton* PreviewButton;  // both modes
+
+  bool GcodeMode() const;
+  // The Preview window, once opened.
+  PreviewWindow* Preview() const { return preview_; }
+
   // The workspace as the last command left it, for tests and benchmarks.
   const vellicor::Workspace& Engine() const { return ws_; }
 
@@ -57,6 +81,15 @@ class TForm1 : public QWidget {
   void Button3Click();  // Step by step
   void Button4Click();  // Clear and finish
   void Button5Click();  // Save
+  void PreviewClick();
+  void ModeChanged();
+  void ChoicesChanged();
+  // Opens a file without asking for its name (command line, drop).
+  void OpenPath(const QString& path);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateControls();
@@ -66,12 +99,33 @@ class TForm1 : public QWidget {
   void TakeTypedText();
   void ShowWorkspace();
   bool MayReplace(const QString& fileName);
+  void OpenNamed(const QString& name);
+  void RememberFolder(const QString& fileName);
+
+  // The G-code mode's commands and what they share (Unit1Gcode.cpp).
+  void CreateModeControls();
+  void ShowMode();
+  GcodeChoice Choice() const;
+  void GcodeOpen(const std::string& path);
+  void GcodeExecute();
+  void GcodeStep();
+  void GcodeFinish();
+  std::string GcodeInput() const;
+  void ShowPreview();
 
   vellicor::Workspace ws_;
   std::vector<PaneBinding> panes_;
   std::vector<FieldBinding> fields_;
   QString lastOpenName_;  // the name of the last confirmed Open, offered by the next
   QString lastSaveName_;
+  RememberedChoices choices_;
+  // The G-code mode: the opened file's bytes as read, and the input pane's
+  // stamp then (edited since: the pane's text is the input instead).
+  GcodeSession gcode_;
+  std::string source_;
+  std::uint64_t sourceStamp_ = 0, sourceDropped_ = 0;
+  std::size_t sourceSize_ = 0;
+  PreviewWindow* preview_ = nullptr;
 };
 
 extern TForm1* Form1;

@@ -25,4 +25,28 @@ inline constexpr const char* kFailedToLoadStream = "Failed to Load Stream";
 // Memory running out during any other command.
 inline constexpr const char* kOutOfMemory = "Out of memory";
 
+// The mode choice and the G-code mode's options.
+inline constexpr const char* kModeClassic = "Classic";
+inline constexpr const char* kModeGcode = "G-code";
+inline constexpr const char* kMachineFromFile = "Machine: from file";
+inline constexpr const char* kReverseBox = "Reverse strokes";
+inline constexpr const char* kImproveBox = "Improve order";
+inline constexpr const char* kPreviewButton = "Preview";
+inline constexpr const char* kPreviewCaption = "Vellicor Preview";
+
+// Why the G-code mode wrote nothing (%s: line number, reason).
+inline constexpr const char* kGcodeRefused = "The G-code mode cannot follow this file "
+                                             "(line %s: %s). Nothing was changed.";
+inline constexpr const char* kGcodeCheckFailed =
+    "The check found that the reordered program would not cut exactly as the file does. "
+    "Nothing was changed.";
+
+// The G-code mode's summary in the record buffer.
+inline constexpr const char* kSummaryTitle = "G-code mode";
+inline constexpr const char* kSummaryTravelBefore = "Travel before: %s";
+inline constexpr const char* kSummaryTravelAfter = "Travel after: %s";
+inline constexpr const char* kSummaryStrokes = "Strokes: %s, moved %s, reversed %s";
+inline constexpr const char* kSummaryGroups = "Groups: %s, kept in file order %s";
+inline constexpr const char* kSummaryCheck = "Check: the same cut (%s cutting moves, tool %s)";
+
 }  // namespace window_texts

@@ -1,5 +1,6 @@
 // Start-up: the application, the main window, and the message loop until the
-// window is closed. Closing asks nothing and saves nothing.
+// window is closed. Closing asks nothing and saves nothing. `vellicor FILE`
+// opens FILE as the Open button would, once the window is up.
 
 #include <QApplication>
 #include <cstdio>
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
   // After the platform plugin and the graphics libraries are loaded, which
   // may have changed the x87 precision on Windows.
   vellicor::EnsureExtendedPrecision();
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) form.OpenPath(arguments.at(1));
   const int status = QApplication::exec();
   Form1 = nullptr;
   return status;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,9 +64,18 @@ inline void Save(TForm1& form, const QString& path) {
   Click(form.Button5);
 }
 
+// Points the window's remembered choices at `folder`, never the user's own.
+inline void UseSettingsIn(const QString& folder) {
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
 // A shown window with message boxes recorded, and a folder for its files.
+// Each window starts from no remembered choices of its own (a fresh settings
+// folder), unless a test hands it one where a window before it left some.
 struct Window {
-  Window() {
+  Window() : Window(QString()) {}
+  explicit Window(const QString& settingsFolder) {
+    UseSettingsIn(settingsFolder.isEmpty() ? settings.path() : settingsFolder);
     MessageBoxes::StartRecording();
     form = std::make_unique<TForm1>();
     form->show();
@@ -77,6 +87,7 @@ struct Window {
     Open(*form, Path(name));
   }
 
+  QTemporaryDir settings;
   QTemporaryDir dir;
   std::unique_ptr<TForm1> form;
 };

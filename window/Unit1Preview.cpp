@@ -1,0 +1,46 @@
+// TForm1's Preview command: the toolpath of the input and of the output
+// pane, drawn by the Preview window.
+
+#include <QFile>
+
+#include "PreviewWindow.h"
+#include "Unit1.h"
+#include "WindowTexts.h"
+#include "core/FileAccess.h"
+#include "gcode/ToolpathOf.h"
+#include "gcode/check/ClassicToolRule.h"
+#include "picture/TravelSummary.h"
+
+namespace msg = window_texts;
+
+// Before: the input as opened (classic mode: the file itself, since its steps
+// consume the input pane); after: the output pane. Both drawn under the tool
+// rule the input is read by (classic mode: down below the Z-up height).
+void TForm1::ShowPreview() {
+  using namespace vellicor;
+  gcode::ReadOptions read;
+  std::string input;
+  if (GcodeMode()) {
+    read = GcodeOptionsOf(Choice()).gcode.Read;
+    input = GcodeInput();
+  } else {
+    read.Tool = gcode::check::ClassicToolRule(ws_.Edit3.Text());
+    input = lastOpenName_.isEmpty() ? std::string(ws_.RichEdit1.Text())
+                                    : ReadFileBytes(QFile::encodeName(lastOpenName_).toStdString());
+  }
+  const gcode::Reading reading = gcode::Read(input, read);
+  const picture::Units units = gcode::PictureUnits(reading.Units);
+  const picture::Toolpath before = gcode::ToolpathOf(input, reading.Rule, units);
+  const picture::Toolpath after = gcode::ToolpathOf(ws_.memo4.Text(), reading.Rule, units);
+  const picture::TravelSummary travel = picture::SummarizeTravel(before, after);
+  if (preview_ == nullptr) {
+    preview_ = new PreviewWindow(this);
+    preview_->setWindowFlag(Qt::Window);
+    preview_->setWindowTitle(QString::fromLatin1(msg::kPreviewCaption));
+  }
+  preview_->SetToolpaths(before, after,
+                         QString::fromStdString(travel.Before + "    " + travel.After + "    " +
+                                                travel.Saving));
+  preview_->show();
+  preview_->raise();
+}
