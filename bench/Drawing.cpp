@@ -8,7 +8,6 @@ namespace vellicor::bench {
 
 namespace {
 
-constexpr int kPens = 4;
 constexpr int kSheet = 3'000'000;  // 300 mm in ten-thousandths
 
 void AppendMove(std::string& out, const char* command, int x, int y, const char* tail) {
@@ -20,7 +19,7 @@ void AppendMove(std::string& out, const char* command, int x, int y, const char*
 
 }  // namespace
 
-std::string MakeDrawing(std::size_t bytes, unsigned seed) {
+std::string MakeDrawing(std::size_t bytes, unsigned seed, int pens) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> onSheet(0, kSheet);
   std::uniform_int_distribution<int> step(-20'000, 20'000);
@@ -29,8 +28,8 @@ std::string MakeDrawing(std::size_t bytes, unsigned seed) {
   std::string out;
   out.reserve(bytes + 4096);
   out += "%\n(Vellicor benchmark drawing)\nG21\nG90\n";
-  const std::size_t perPen = bytes / kPens;
-  for (int pen = 1; pen <= kPens; ++pen) {
+  const std::size_t perPen = bytes / static_cast<std::size_t>(pens);
+  for (int pen = 1; pen <= pens; ++pen) {
     out += "(pen " + std::to_string(pen) + ")\n";
     while (out.size() < perPen * pen) {
       int x = onSheet(rng), y = onSheet(rng);

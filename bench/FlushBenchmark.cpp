@@ -58,7 +58,7 @@ void ScanOrder(benchmark::State& state) {
     Extended x = 0, y = 0;
     for (;;) {
       const NearestRecord best = ScanForNearest(points, 1, n, x, y);
-      if (best.Slot == 0) break;
+      if (best.Slot == kNoSlot) break;
       points[best.Slot].Id = 0;
       x = points[best.Slot].X;
       y = points[best.Slot].Y;
@@ -83,7 +83,7 @@ void IndexOrder(benchmark::State& state) {
     Extended x = 0, y = 0;
     for (;;) {
       const NearestRecord best = index.Nearest(x, y);
-      if (best.Slot == 0) break;
+      if (best.Slot == kNoSlot) break;
       index.RetireFound();
       x = best.X;
       y = best.Y;

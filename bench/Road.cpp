@@ -6,18 +6,15 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "Optimize.h"
 #include "core/FileAccess.h"
-#include "classic/Workspace.h"
 
 namespace vellicor::bench {
 
 void OptimizeFile(const std::string& input, const std::string& output) {
-  Workspace ws;
-  ws.ResetWorkspace();
-  ws.RichEdit1.Load(ReadFileBytes(input));
-  ws.BatchRun();
-  ws.FinishOutput();
-  WriteFileAtomically(output, ws.memo4.Text());
+  const OptimizeResult result = Optimize(ReadFileBytes(input), OptimizeOptions{});
+  if (result.rejected) throw std::runtime_error(input + ": " + result.rejected->message);
+  WriteFileAtomically(output, result.output);
 }
 
 void CopyLines(const std::string& input, const std::string& output) {

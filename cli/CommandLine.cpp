@@ -32,6 +32,9 @@ std::variant<CliOptions, int> ParseCommandLine(const std::vector<std::string>& a
   app.footer(messages::kFooter);
   app.formatter(std::make_shared<HelpFormatter>());
   app.get_formatter()->column_width(22);
+  // CLI11 takes "/name" for an option on Windows by default; here an
+  // argument starting with "/" is a file name on every system.
+  app.allow_windows_style_options(false);
 
   app.add_option("INPUT", o.input, "The G-code program to optimize, or \"-\"")
       ->required()

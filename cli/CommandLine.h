@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/Messages.h"
+#include "classic/ClassicMessages.h"
 
 namespace vellicor::cli {
 

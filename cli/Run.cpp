@@ -8,13 +8,12 @@
 
 #include "CliMessages.h"
 #include "CommandLine.h"
+#include "Optimize.h"
+#include "ProgressMeter.h"
+#include "TravelReport.h"
 #include "core/Errors.h"
 #include "core/FileAccess.h"
-#include "ProgressMeter.h"
-#include "core/RapidTravel.h"
-#include "Road.h"
-#include "TravelReport.h"
-#include "classic/Workspace.h"
+#include "core/Messages.h"
 
 namespace vellicor::cli {
 
@@ -42,20 +41,53 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !ec && same;
 }
 
+// A symbolic link is written where it points, so that it stays a link.
+void WriteThroughLink(const std::string& path, std::string_view text, bool resolveAlways) {
+  std::error_code ec;
+  const bool link = resolveAlways || fs::is_symlink(path, ec);
+  const fs::path target = link ? fs::canonical(path, ec) : fs::path();
+  WriteFileAtomically(!link || ec ? path : target.string(), text);
+}
+
 void Save(const CliOptions& o, std::string_view text, std::ostream& out) {
   if (o.inPlace) {
-    // Through a symbolic link to the file it names, which keeps the link.
-    std::error_code ec;
-    const fs::path target = fs::canonical(o.input, ec);
-    WriteFileAtomically(ec ? o.input : target.string(), text);
-  } else if (!o.output.empty()) {
-    WriteFileAtomically(o.output, text);
+    WriteThroughLink(o.input, text, true);
+  } else if (!o.output.empty() && o.output != "-") {
+    // Only a link is resolved, so that messages name the file as it was given.
+    WriteThroughLink(o.output, text, false);
   } else {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     if (!out) throw EWriteError(vellicor::messages::kStreamWriteError);
   }
 }
+
+// A program's line as messages show it: control bytes (below 0x20, and 0x7F)
+// as \xHH, so that a terminal never takes them as commands; every other byte
+// as it is.
+std::string Printable(std::string_view line) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(line.size());
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+void ReportRejectedLine(std::ostream& err, const std::string& name, const RejectedLine& line) {
+  err << messages::kProgram << ": " << name << ':' << line.number << ": " << Printable(line.text)
+      << ": " << Printable(line.message) << '\n';
+}
+
+void ReportHint(std::ostream& err) { err << messages::kProgram << ": " << messages::kZUpHint << '\n'; }
 
 }  // namespace
 
@@ -71,7 +103,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
   const bool fromStdin = o.input == "-";
   const std::string name = fromStdin ? messages::kStandardInputName : o.input;
-  if (!o.output.empty() && !fromStdin && SameFile(o.input, o.output)) {
+  if (!o.output.empty() && o.output != "-" && !fromStdin && SameFile(o.input, o.output)) {
     return ReportUsageError(err, FormatMessage(messages::kOutputIsInput, o.output));
   }
 
@@ -79,35 +111,38 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     const double start = console.seconds();
     const std::string bytes = fromStdin ? ReadStream(in) : ReadFileBytes(o.input);
 
-    Workspace ws;
-    std::size_t linesRead = 0;
-    {
-      std::optional<ProgressMeter> meter;
-      StepProgress progress;
-      if (console.errIsTerminal && !o.quiet && bytes.size() > console.progressFromBytes) {
-        meter.emplace(err, name);
-        progress = [&meter](std::size_t done, std::size_t total) { meter->Show(done, total); };
-      }
-      linesRead = OptimizeProgram(ws, o.input, bytes, {o.zUp, o.finish}, progress);
+    OptimizeOptions options;
+    options.classic = {o.zUp, o.finish};
+    options.measureTravel = o.stats || o.json;
+    std::optional<ProgressMeter> meter;
+    if (console.errIsTerminal && !o.quiet && bytes.size() > console.progressFromBytes) {
+      meter.emplace(err, name);
+      options.progress = [&meter](std::size_t done, std::size_t total) { meter->Show(done, total); };
     }
-    Save(o, ws.memo4.Text(), out);
+    const OptimizeResult result = Optimize(bytes, options);
+    meter.reset();  // a message after it starts on a line of its own
+
+    if (result.rejected) {
+      ReportRejectedLine(err, name, *result.rejected);
+      if (result.rejected->reason == RejectedLine::Reason::RapidOutsideStroke) ReportHint(err);
+      return kExitInputRejected;
+    }
+    Save(o, result.output, out);
     const double seconds = console.seconds() - start;
 
-    if (o.stats || o.json) {
+    if (result.travel) {
       const TravelReport report{name,
-                                EmittedRecordCount(ws),
-                                linesRead,
-                                ws.memo4.LineCount(),
-                                MeasureRapidTravel(bytes),
-                                MeasureRapidTravel(ws.memo4.Text()),
+                                result.recordsEmitted,
+                                result.linesRead,
+                                result.linesWritten,
+                                result.travel->before,
+                                result.travel->after,
                                 seconds};
       err << (o.json ? FormatJsonReport(report) : FormatHumanReport(report)) << std::flush;
     }
+    // A report for scripts stays the only thing on standard error.
+    if (result.recordsEmitted == 0 && !o.json) ReportHint(err);
     return kExitDone;
-  } catch (const InputLineError& e) {
-    err << messages::kProgram << ": " << name << ':' << e.Number() << ": " << e.Line() << ": "
-        << e.what() << '\n';
-    return kExitInputRejected;
   } catch (const vellicor::Exception& e) {
     err << messages::kProgram << ": " << e.what() << '\n';
     return kExitFailure;

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "CliMessages.h"
+
 namespace vellicor::cli {
 
 namespace {
@@ -28,19 +30,20 @@ double TravelReport::SavingPercent() const {
 std::string FormatHumanReport(const TravelReport& r) {
   std::ostringstream s;
   s << std::fixed;
-  s << "vellicor-cli: " << r.input << '\n';
-  s << "  records emitted   " << r.recordsEmitted << '\n';
-  s << "  lines read        " << r.linesRead << '\n';
-  s << "  lines written     " << r.linesWritten << '\n';
-  s << "  rapid travel XY   " << std::setprecision(4) << static_cast<double>(r.travelBefore)
+  s << messages::kProgram << ": " << r.input << '\n';
+  s << messages::kReportRecordsEmitted << r.recordsEmitted << '\n';
+  s << messages::kReportLinesRead << r.linesRead << '\n';
+  s << messages::kReportLinesWritten << r.linesWritten << '\n';
+  s << messages::kReportRapidTravel << std::setprecision(4) << static_cast<double>(r.travelBefore)
     << " -> " << static_cast<double>(r.travelAfter);
   const double saving = r.SavingPercent();
   if (std::isnan(saving)) {
-    s << " (no rapid travel before)\n";
+    s << messages::kReportNoTravelBefore << '\n';
   } else {
-    s << " (saving " << std::setprecision(2) << saving << "%)\n";
+    s << messages::kReportSaving << std::setprecision(2) << saving << "%)\n";
   }
-  s << "  time              " << std::setprecision(3) << r.seconds << " s\n";
+  s << messages::kReportTime << std::setprecision(3) << r.seconds << messages::kReportSeconds
+    << '\n';
   return s.str();
 }
 

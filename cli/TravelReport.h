@@ -17,7 +17,7 @@ struct TravelReport {
   std::size_t linesWritten = 0;
   Extended travelBefore = 0.0L;  // rapid XY travel of the input
   Extended travelAfter = 0.0L;   // and of the output
-  double seconds = 0.0;          // reading, optimizing and writing
+  double seconds = 0.0;          // reading, optimizing and writing (and measuring the input)
 
   // The travel saved, in percent of the travel before; NaN when there was
   // none before. Negative when the new order travels more.

@@ -5,8 +5,7 @@
 # VELLICOR_BUILD_FUZZER: the libFuzzer target (clang only); implies the
 #   sanitizers and adds coverage instrumentation to everything it links.
 
-option(VELLICOR_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(VELLICOR_BUILD_FUZZER "Build the engine fuzzer (needs clang)" OFF)
+# Both options are declared with the others in the top CMakeLists.txt.
 
 if(VELLICOR_BUILD_FUZZER)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -1,5 +1,6 @@
-// libFuzzer target: arbitrary bytes go the road a user takes (open, execute
-// optimization, clear and finish). Under AddressSanitizer and
+// libFuzzer target: arbitrary bytes go through the engine's entry point
+// (Optimize.h), or, to press "Clear and finish" in the middle of a file as a
+// user may, through the classic commands one by one. Under AddressSanitizer and
 // UndefinedBehaviorSanitizer any crash, memory fault or undefined behaviour
 // is a finding; so is an exception other than a bad number, and so is a run
 // that raised no error but lost, duplicated or altered a line.
@@ -20,9 +21,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/Errors.h"
 #include "LinesKept.h"
+#include "Optimize.h"
 #include "classic/Workspace.h"
+#include "core/Errors.h"
 
 namespace {
 
@@ -48,44 +50,54 @@ Case Split(std::string_view bytes) {
   return {kZUpTexts[0], bytes, std::nullopt};
 }
 
-// "Step by step" k times (fewer if the run would have stopped), then
-// "Clear and finish".
-void FinishAfterSteps(vellicor::Workspace& ws, std::size_t k) {
-  for (std::size_t i = 0; i < k && !ws.RichEdit1.Empty() && ws.StopFlag != 1; ++i) ws.LineStep();
-  ws.FinishOutput();
-}
-
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "engine fuzzer: %s\n", what);
   std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const Case input = Split(std::string_view(reinterpret_cast<const char*>(data), size));
-
+// Open, "Step by step" k times (fewer if the run would have stopped),
+// "Clear and finish", "Execute optimization" and "Clear and finish" again.
+// Returns the output, or nothing when a line was rejected.
+std::optional<std::string> FinishAfterSteps(const Case& input) {
   vellicor::Workspace ws;
   ws.Edit3.SetText(input.zUp);
-  bool g00Error = false;
-  ws.OnG00Error = [&] { g00Error = true; };
-
-  ws.ResetWorkspace();
-  ws.RichEdit1.Load(input.program);
-
+  ws.Open(input.program);
   bool badNumber = false;
   try {
-    if (input.finishAfterSteps) FinishAfterSteps(ws, *input.finishAfterSteps);
+    for (std::size_t i = 0; i < *input.finishAfterSteps && !ws.RichEdit1.Empty() && ws.StopFlag != 1;
+         ++i) {
+      ws.LineStep();
+    }
+    ws.FinishOutput();
     ws.BatchRun();
   } catch (const vellicor::EConvertError&) {
     badNumber = true;  // the user sees the message; the run ends there
   }
   // Clear and finish is still there to press after a failed run.
   ws.FinishOutput();
-
-  if (badNumber || g00Error) return 0;
+  if (badNumber || ws.StopFlag == 1) return std::nullopt;
   if (!ws.RichEdit1.Empty()) Fail("the run ended with input left and no error");
-  if (!vellicor::testing::EveryLineKept(input.program, ws.memo4.Text())) {
+  return std::string(ws.memo4.Text());
+}
+
+std::optional<std::string> WholeRun(const Case& input) {
+  vellicor::OptimizeOptions options;
+  options.classic.zUp = input.zUp;
+  vellicor::OptimizeResult result = vellicor::Optimize(input.program, options);
+  if (result.rejected) {
+    if (!result.output.empty()) Fail("a rejected run left output to save");
+    return std::nullopt;
+  }
+  return std::move(result.output);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const Case input = Split(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::optional<std::string> output =
+      input.finishAfterSteps ? FinishAfterSteps(input) : WholeRun(input);
+  if (output && !vellicor::testing::EveryLineKept(input.program, *output)) {
     Fail("the output's non-empty lines differ from the input's");
   }
   return 0;

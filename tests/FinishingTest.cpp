@@ -9,7 +9,7 @@ namespace {
 
 using testing::Crlf;
 using testing::Open;
-using testing::Optimize;
+using testing::RunCommands;
 
 const std::string kThreeStrokes =
     Crlf({"G21", "G90", "G00 Z2.5400", "G00 X30 Y30", "G01 Z-1", "G00 Z2.5400", "G00 X10 Y10",
@@ -28,7 +28,7 @@ TEST(BatchRun, LeavesEmptyLineAfterEachRecord) {
 
 TEST(FinishOutput, RemovesEmptyLinesAndWritesSummary) {
   Workspace ws;
-  EXPECT_EQ(Optimize(ws, kThreeStrokes),
+  EXPECT_EQ(RunCommands(ws, kThreeStrokes),
             Crlf({"G21", "G90", "G00 Z2.5400", "G00 X10 Y10", "G01 Z-1", "G00 Z2.5400",
                   "G00 X20 Y20", "G01 Z-1", "G00 Z2.5400", "G00 X30 Y30", "G01 Z-1", "G00 Z5",
                   "M30"}));
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FinishOutput, SummaryCountsOnlyTheLastFlush) {
   Workspace ws;
-  Optimize(ws, Crlf({"G00 Z2.5400", "G00 X1 Y1", "G00 Z2.5400", "G00 X2 Y2", "G00 Z5",
+  RunCommands(ws, Crlf({"G00 Z2.5400", "G00 X1 Y1", "G00 Z2.5400", "G00 X2 Y2", "G00 Z5",
                      "G00 Z2.5400", "G00 X3 Y3", "G00 Z5"}));
   EXPECT_EQ(ws.Memo3.Line(1), "numbers of recors: 1");
 }
@@ -94,7 +94,7 @@ TEST(FinishOutput, OpenRecordIsEmittedBeforeSummary) {
 
 TEST(BatchRun, StrokesAtEndOfInputAreEmitted) {
   Workspace ws;
-  EXPECT_EQ(Optimize(ws, Crlf({"G21", "G00 Z2.5400", "G00 X9 Y9", "G00 Z2.5400", "G00 X1 Y1"})),
+  EXPECT_EQ(RunCommands(ws, Crlf({"G21", "G00 Z2.5400", "G00 X9 Y9", "G00 Z2.5400", "G00 X1 Y1"})),
             Crlf({"G21", "G00 Z2.5400", "G00 X1 Y1", "G00 Z2.5400", "G00 X9 Y9"}));
   EXPECT_EQ(ws.Memo3.Line(1), "numbers of recors: 2");
 }
@@ -129,7 +129,7 @@ TEST(BatchRun, StopsAtG00ErrorAndStaysStoppedUntilReset) {
 
 TEST(BatchRun, EmptyInputDoesNothing) {
   Workspace ws;
-  EXPECT_EQ(Optimize(ws, ""), "");
+  EXPECT_EQ(RunCommands(ws, ""), "");
   EXPECT_EQ(ws.Memo3.Line(1), "numbers of recors: 0");
 }
 

@@ -77,7 +77,7 @@ Order ScanOrder(Flushes f, Extended x, Extended y) {
   for (const auto& [first, last] : f.groups) {
     for (;;) {
       const NearestRecord best = ScanForNearest(f.records, first, last, x, y);
-      if (best.Slot == 0) break;
+      if (best.Slot == kNoSlot) break;
       order.push_back({best.Slot, best.Dist});
       f.records[best.Slot].Id = 0;
       x = f.records[best.Slot].X;
@@ -95,7 +95,7 @@ Order IndexOrder(const Flushes& f, Extended x, Extended y) {
     for (;;) {
       const NearestRecord best = index.Nearest(x, y);
       // A wrong index may prune every box and come back with no slot.
-      if (best.Slot == 0 || best.Slot == SearchBest::kNoSlot) break;
+      if (best.Slot == kNoSlot) break;
       order.push_back({best.Slot, best.Dist});
       index.RetireFound();
       x = f.records[best.Slot].X;
@@ -213,7 +213,7 @@ struct PrunesOnEqualBound : ExactSearchRules {
 // the search does not meet the records in slot order.
 struct TiesToFirstFound : ExactSearchRules {
   static bool Beats(Extended dist, std::int32_t, const SearchBest& best) {
-    return best.Slot == SearchBest::kNoSlot || dist < best.Dist;
+    return best.Key == kNoKey || dist < best.Dist;
   }
 };
 

@@ -114,11 +114,8 @@ std::vector<std::string> NonEmptyLines(std::string_view text) {
 TEST(Invariant, NoLineLostOnGeneratedPrograms) {
   for (unsigned seed = 1; seed <= 400; ++seed) {
     const Program p = Generator(seed).Make();
-    Workspace ws;
-    bool error = false;
-    ws.OnG00Error = [&] { error = true; };
-    const std::string out = testing::Optimize(ws, p.text);
-    ASSERT_FALSE(error) << "seed " << seed;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string out = testing::Optimized(p.text);
 
     ASSERT_EQ(NonEmptyLines(out), NonEmptyLines(p.text)) << "seed " << seed;
     for (const auto& stroke : p.strokes) {

@@ -1,6 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "core/Errors.h"
@@ -41,12 +46,9 @@ class NumberRejected : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NumberRejected, ThrowsConvertErrorNamingTheText) {
   const std::string text = GetParam();
-  try {
-    StrToExtended(text);
-    FAIL() << "accepted '" << text << "'";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid floating point value");
-  }
+  EXPECT_THAT([&] { StrToExtended(text); },
+              ::testing::ThrowsMessage<EConvertError>(
+                  ::testing::StrEq("'" + text + "' is not a valid floating point value")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Number, NumberRejected,
@@ -76,6 +78,34 @@ TEST(Number, IgnoresTheProcessLocale) {
   EXPECT_EQ(halfAndOne, 1.5L) << comma;
   EXPECT_EQ(zUp, 2.54L) << comma;
   EXPECT_EQ(scaled, -0.1225L) << comma;
+}
+
+// Plain decimals take a shorter road than the rest (one exact division);
+// it must give the C library's correctly rounded value, bit for bit, for
+// every length of digits and decimals on either side of where it ends.
+TEST(Number, PlainDecimalsMatchTheCLibrary) {
+  std::mt19937_64 rng(15);
+  for (int n = 0; n < 20000; ++n) {
+    const int integerDigits = static_cast<int>(rng() % 12);
+    const int decimals = static_cast<int>(rng() % 30);
+    std::string digits;
+    for (int i = 0; i < integerDigits + decimals; ++i) {
+      digits += static_cast<char>('0' + rng() % 10);
+    }
+    if (digits.empty()) digits = "0";
+    const std::string sign = rng() % 3 == 0 ? "-" : (rng() % 5 == 0 ? "+" : "");
+    const std::size_t point = digits.size() - std::min<std::size_t>(decimals, digits.size());
+    const std::string ours = sign + digits.substr(0, point) + "," + digits.substr(point);
+    const std::string theirs = sign + "0" + digits.substr(0, point) + "." + digits.substr(point) + "0";
+#if defined(_WIN32)
+    const Extended expected = __mingw_strtold(theirs.c_str(), nullptr);
+#else
+    const Extended expected = std::strtold(theirs.c_str(), nullptr);
+#endif
+    const Extended got = StrToExtended(ours);
+    ASSERT_EQ(got, expected) << ours;
+    ASSERT_EQ(std::signbit(got), std::signbit(expected)) << ours;
+  }
 }
 
 }  // namespace

@@ -55,7 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
         TravelCase{"OffsetAndHomeCodesAreLeftOut", "G92 X100 Y100\nG00 X3 Y4\nG28 X0 Y0\nG00 X0 Y0",
                    5 + 5},
         TravelCase{"EveryLineEndSeparates", "G00 X3 Y4\r\nG00 X0 Y0\rG00 X3 Y4\nG00 X0 Y0", 20},
-        TravelCase{"NoFinalLineBreakNeeded", "G00 X3 Y4\nG00 X6 Y8", 10}),
+        TravelCase{"NoFinalLineBreakNeeded", "G00 X3 Y4\nG00 X6 Y8", 10},
+        TravelCase{"LoneCrEndsALineToo", "G00 X3 Y4\r\rG00 X0 Y0\r\r\nG00 X3 Y4\r", 15},
+        // G1.5 is no motion code, so the rapid mode goes on; G-0 and G0.0 are G0.
+        TravelCase{"CodesCompareAsNumbers", "G0.0 X3 Y4\nG1.5 X0 Y0\nG01 X3 Y4\nG-0 X0 Y0", 15},
+        // Too many decimals for the short road of the conversion, which must
+        // give the same values.
+        TravelCase{"LongNumbersReadAlike",
+                   "G00 X3.000000000000000000000000000000 Y4\n"
+                   "G1.00000000000000000000000000000000 X0 Y0.000000000000000000000000000000\n"
+                   "G00.0000000000000000000000000000000 X0000000000000000000000000003 Y4",
+                   10}),
     [](const ::testing::TestParamInfo<TravelCase>& info) { return std::string(info.param.name); });
 
 TEST(RapidTravelLine, LineByLineEqualsWholeText) {
@@ -77,8 +87,7 @@ TEST(RapidTravelLine, OptimizingShortensTheTravel) {
   const std::string program = testing::Crlf({"G00 Z2.5400", "G00 X50 Y0", "G01 X50 Y10",  //
                                              "G00 Z2.5400", "G00 X3 Y4", "G01 X3 Y0",     //
                                              "G00 Z5", "G00 X0.0000 Y0.0000"});
-  Workspace ws;
-  const std::string optimized = testing::Optimize(ws, program);
+  const std::string optimized = testing::Optimized(program);
   // Before: (0,0)->(50,0) 50, (50,10)->(3,4) hypot(47,6), back to origin 3.
   EXPECT_EQ(MeasureRapidTravel(program), 50 + std::hypot(47.0L, 6.0L) + 3);
   // After: (0,0)->(3,4) 5, (3,0)->(50,0) 47, back to origin hypot(50,10).

@@ -1,10 +1,7 @@
 #include "ErrorBox.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringDecoder>
-
-#include "MessageBoxes.h"
 
 QString ApplicationTitle(const QString& executablePath) {
   QString name = QFileInfo(executablePath).fileName();
@@ -26,9 +23,4 @@ QString DisplayText(std::string_view bytes) {
   QString text = utf8.decode(QByteArrayView(bytes.data(), size));
   if (utf8.hasError()) text = QString::fromLatin1(bytes.data(), size);
   return text;
-}
-
-void ShowFailure(QWidget* owner, std::string_view message) {
-  MessageBoxes::ShowFailure(owner, ErrorBoxText(message),
-                            ApplicationTitle(QCoreApplication::applicationFilePath()));
 }

@@ -1,13 +1,10 @@
 #pragma once
-// How a failure that ends a command reaches the user: a message box owned
-// by the main window, with an error icon and OK, the failure's message as
-// its text and the application title as its caption.
+// The texts of the box that shows a failure ending a command
+// (MessageBoxes::ShowFailure): its caption and its text.
 
 #include <string_view>
 
 #include <QString>
-
-class QWidget;
 
 // The application title: the executable's file name without its folder and
 // without everything from its first ".", the first character as it is and
@@ -21,5 +18,3 @@ QString ErrorBoxText(std::string_view message);
 // Engine text for display: file names are UTF-8, G-code is 8-bit text of no
 // known code page, so bytes that are not valid UTF-8 are read as Latin-1.
 QString DisplayText(std::string_view bytes);
-
-void ShowFailure(QWidget* owner, std::string_view message);

@@ -5,8 +5,8 @@
 
 #include "classic/Workspace.h"
 
-// Reads the whole file first; only then resets the workspace, puts the path
-// and CR LF into the file-name box and loads the bytes into the input pane.
+// Reads the whole file, then hands it to the workspace's Open with the path
+// for the file-name box.
 // A file that cannot be opened (EFOpenError) or held in memory
 // (EOutOfResources, "Failed to Load Stream") leaves the workspace untouched.
 void OpenFile(vellicor::Workspace& ws, const std::string& path);

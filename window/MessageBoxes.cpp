@@ -1,8 +1,11 @@
 #include "MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <optional>
 
-#include "core/Messages.h"
+#include "ErrorBox.h"
+#include "WindowTexts.h"
+#include "classic/ClassicMessages.h"
 
 namespace {
 
@@ -19,14 +22,15 @@ Recorder& TheRecorder() {
 
 }  // namespace
 
-void MessageBoxes::ShowFailure(QWidget* owner, const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+void MessageBoxes::ShowFailure(QWidget* owner, std::string_view message) {
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
+                  ErrorBoxText(message), QMessageBox::Ok, owner);
   box.setWindowModality(Qt::ApplicationModal);
   Present(box);
 }
 
 void MessageBoxes::ShowG00Error() {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(vellicor::messages::kG00ErrorCaption),
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(window_texts::kG00ErrorCaption),
                   QString::fromLatin1(vellicor::messages::kG00ErrorText), QMessageBox::Ok, nullptr);
   box.setWindowModality(Qt::ApplicationModal);
   Present(box);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <string_view>
 
 class QWidget;
 
@@ -20,8 +21,9 @@ struct ShownMessage {
 
 class MessageBoxes {
  public:
-  // A failure that ended a command: error icon, OK, owned by `owner`.
-  static void ShowFailure(QWidget* owner, const QString& text, const QString& caption);
+  // A failure that ended a command: error icon, OK, owned by `owner`; the
+  // message as ErrorBoxText makes it, the application title as caption.
+  static void ShowFailure(QWidget* owner, std::string_view message);
 
   // The G00 error: no icon, OK only, owned by no window. It is modal for the
   // whole application, so no other command can start while a step waits

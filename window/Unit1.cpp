@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -16,15 +17,15 @@
 #include "FileDialog.h"
 #include "FormLayout.h"
 #include "MessageBoxes.h"
-#include "core/Messages.h"
 #include "PaneEditor.h"
 #include "WindowIcon.h"
+#include "WindowTexts.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-namespace msg = vellicor::messages;
+namespace msg = window_texts;
 
 QPushButton* NewButton(QWidget* form, const char* name, const char* text) {
   auto* button = new QPushButton(QString::fromLatin1(text), form);
@@ -158,12 +159,15 @@ void TForm1::RunCommand(Command command) {
   std::optional<std::string> failure;
   try {
     command();
-  } catch (const vellicor::Exception& e) {
+  } catch (const std::bad_alloc&) {
+    failure = msg::kOutOfMemory;
+  } catch (const std::exception& e) {
+    // Any other failure too: the program must not end and lose the panes.
     failure = e.what();
   }
   // The panes show the state the command reached, also when it failed.
   ShowWorkspace();
-  if (failure) ShowFailure(this, *failure);
+  if (failure) MessageBoxes::ShowFailure(this, *failure);
 }
 
 void TForm1::TakeTypedText() {

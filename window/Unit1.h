@@ -8,7 +8,8 @@
 // handler runs one command: it first hands what the user typed into the
 // controls to the workspace, then calls one engine operation (or Open or
 // Save), then shows the workspace again. A failure ends the command where it
-// happened, nothing is rolled back, and its message is shown in a box.
+// happened, nothing is rolled back, and its message is shown in a box: any
+// std::exception, running out of memory included, so the panes are never lost.
 
 #include <QString>
 #include <QWidget>

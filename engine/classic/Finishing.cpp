@@ -14,10 +14,13 @@ constexpr std::size_t kMaxKeptLines = 10'000'000;
 
 // Removes the empty lines exactly as deleting them one by one from the top
 // would, in one pass and in place: the text kept never overtakes the text
-// read, and the output is often the largest text in memory.
+// read, and the output is often the largest text in memory. The lines kept
+// between two empty ones move together, in one go.
 void SweepEmptyLines(std::string& text) {
   const std::string_view all = text;
+  char* const data = text.data();
   std::size_t pos = 0, kept = 0;
+  std::size_t run = 0;  // the kept lines from here to pos have not moved yet
   std::size_t keptLines = 0;
   int empties = 0;
   while (pos < all.size()) {
@@ -25,19 +28,19 @@ void SweepEmptyLines(std::string& text) {
     const std::size_t lineEnd = brk == std::string_view::npos ? all.size() : brk;
     const std::size_t next = brk == std::string_view::npos ? all.size() : brk + 2;
     if (lineEnd == pos) {
-      pos = next;
+      if (kept != run) std::memmove(data + kept, data + run, pos - run);
+      kept += pos - run;
+      pos = run = next;
       if (++empties > kMaxEmptyRun) break;
     } else {
-      if (kept != pos) std::memmove(text.data() + kept, text.data() + pos, next - pos);
-      kept += next - pos;
       pos = next;
       empties = 0;
       if (++keptLines > kMaxKeptLines) break;
     }
   }
-  // What lies beyond a stop stays as it is.
-  const std::size_t rest = all.size() - pos;
-  std::memmove(text.data() + kept, text.data() + pos, rest);
+  // The lines not moved yet, and what lies beyond a stop, as they are.
+  const std::size_t rest = all.size() - run;
+  if (kept != run) std::memmove(data + kept, data + run, rest);
   text.resize(kept + rest);
 }
 

@@ -36,7 +36,7 @@ void OrderNext(FlushIndex& index, std::size_t count, Extended& x, Extended& y,
   order.clear();
   while (order.size() < count) {
     const NearestRecord best = index.Nearest(x, y);
-    if (best.Slot == 0) return;
+    if (best.Slot == kNoSlot) return;
     index.RetireFound();
     order.push_back({best.Slot, best.Dist});
     x = best.X;
@@ -100,7 +100,7 @@ void Workspace::OrderAndEmit() {
   if (RecordCount - firstUnflushed_ + 1 < kIndexedFlushFrom) {
     for (std::int32_t pass = 0; pass < passes; ++pass) {
       const NearestRecord best = ScanForNearest(Records, firstUnflushed_, RecordCount, CurX, CurY);
-      if (best.Slot == 0) break;
+      if (best.Slot == kNoSlot) break;
       BestId = Records[best.Slot].Id;
       BestDist = best.Dist;
       EmitRecord();

@@ -15,6 +15,13 @@ class LineField {
   void SetText(std::string_view text) { text_.assign(text); }
   void Clear() { text_.clear(); }
 
+  // The text, emptied, to be written in place: a field rewritten for every
+  // line keeps its memory instead of taking a new string each time.
+  std::string& Rewrite() {
+    text_.clear();
+    return text_;
+  }
+
   // Characters 5 to 10 (counted from 1), as many as exist.
   std::string_view Chars5To10() const {
     const std::string_view t = text_;

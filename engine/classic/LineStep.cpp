@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "classic/Workspace.h"
 
 namespace vellicor {
@@ -15,7 +17,13 @@ bool IsPrintable(char c) {
 
 // Sets `key` to the character at `pos` of `line`, or empty past its end.
 void SetKeyChar(std::string& key, const std::string& line, std::size_t pos) {
-  key.assign(line, pos < line.size() ? pos : line.size(), 1);
+  if (pos >= line.size()) {
+    key.clear();
+  } else if (key.size() == 1) {
+    key[0] = line[pos];
+  } else {
+    key.assign(1, line[pos]);
+  }
 }
 
 }  // namespace
@@ -24,12 +32,19 @@ void Workspace::LineStep() {
   Edit1.SetText(RichEdit1.Line(0));
 
   // The compacted line: printable characters of the first 1000, up to a NUL.
-  std::string compact;
   const std::string& raw = Edit1.Text();
-  for (std::size_t i = 0; i < raw.size() && i < kCompactionLimit && raw[i] != '\0'; ++i) {
-    if (IsPrintable(raw[i])) compact += raw[i];
+  std::string& compact = Edit2.Rewrite();
+  const std::size_t scanned = std::min(raw.size(), kCompactionLimit);
+  compact.resize(scanned);
+  const char* const in = raw.data();
+  char* const out = compact.data();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < scanned && in[i] != '\0'; ++i) {
+    // Every character is written, and kept only when printable.
+    out[kept] = in[i];
+    kept += IsPrintable(in[i]) ? 1 : 0;
   }
-  Edit2.SetText(compact);
+  compact.resize(kept);
 
   SetKeyChar(CmdChar, compact, 0);
   SetKeyChar(Digit1Char, compact, 1);

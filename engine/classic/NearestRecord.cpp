@@ -9,7 +9,7 @@ NearestRecord ScanForNearest(const std::vector<TPathRecord>& records, std::int32
     const TPathRecord& record = records[k];
     if (record.Id == 0) continue;
     const Extended d = SquaredDistance(record.X, record.Y, x, y);
-    if (best.Slot == 0 || d < best.Dist) best = {k, d, record.X, record.Y};
+    if (best.Slot == kNoSlot || d < best.Dist) best = {k, d, record.X, record.Y};
   }
   return best;
 }

@@ -46,6 +46,8 @@ std::size_t Pane::LineCount() const {
 }
 
 std::size_t Pane::LineStart(std::size_t i) const {
+  // Line 0, taken for every line of a run, exists whenever there is text.
+  if (i == 0) return Empty() ? std::string_view::npos : 0;
   if (i >= LineCount()) return std::string_view::npos;
   const std::string_view t = Text();
   std::size_t start = 0;
@@ -62,6 +64,7 @@ std::string_view Pane::Line(std::size_t i) const {
 }
 
 void Pane::Append(std::string_view s) {
+  MakeRoom(s.size() + 2);
   if (!Empty() && !EndsWithBreak()) {
     buf_ += "\r\n";
     buf_ += s;
@@ -86,20 +89,22 @@ void Pane::DeleteLine(std::size_t i) {
   if (start == 0) {
     head_ += end;
     droppedFront_ += end;
-    Compact();
+    if (head_ == buf_.size()) {
+      std::string().swap(buf_);
+      head_ = 0;
+    }
   } else {
     buf_.erase(head_ + start, end - start);
     stamp_ = NewStamp();
   }
 }
 
-void Pane::Compact() {
-  // Drop the consumed front once it outweighs the rest, so that deleting
-  // line 0 over and over stays linear in the bytes deleted.
-  if (head_ == buf_.size()) {
-    std::string().swap(buf_);
-    head_ = 0;
-  } else if (head_ > 4096 && head_ > buf_.size() / 2) {
+void Pane::MakeRoom(std::size_t more) {
+  // The consumed front is dropped only when the text is about to outgrow its
+  // buffer and the front outweighs the rest: the bytes moved then are fewer
+  // than those deleted since, so appending and deleting from the top stay
+  // linear, and a pane that is only consumed (the input) never moves its text.
+  if (head_ > 0 && buf_.size() + more > buf_.capacity() && head_ >= buf_.size() - head_) {
     buf_.erase(0, head_);
     head_ = 0;
   }
@@ -109,6 +114,13 @@ void Pane::SetText(std::string text) {
   buf_ = std::move(text);
   head_ = 0;
   breaks_ = CountBreaks(buf_);
+  stamp_ = NewStamp();
+}
+
+void Pane::Restart() {
+  buf_.clear();
+  head_ = 0;
+  breaks_ = 0;
   stamp_ = NewStamp();
 }
 
@@ -150,6 +162,16 @@ LineEnds CountLineEnds(std::string_view bytes) {
   return ends;
 }
 
+// The same for a text without any CR: every LF is a lone one.
+LineEnds CountLoneLfs(std::string_view bytes) {
+  LineEnds ends;
+  for (std::size_t p = bytes.find('\n'); p != std::string_view::npos; p = bytes.find('\n', p + 1)) {
+    ++ends.breaks;
+  }
+  ends.grow = ends.breaks;
+  return ends;
+}
+
 }  // namespace
 
 void Pane::Load(std::string_view bytes) {
@@ -175,7 +197,10 @@ void Pane::Load(std::string_view bytes) {
 }
 
 void Pane::Load(std::string&& bytes) {
-  const LineEnds ends = CountLineEnds(bytes);
+  // Most files end their lines with LF alone: counted and moved a line at a
+  // time rather than a byte at a time.
+  const bool lfOnly = bytes.find('\r') == std::string::npos;
+  const LineEnds ends = lfOnly ? CountLoneLfs(bytes) : CountLineEnds(bytes);
   const std::size_t size = bytes.size();
   if (size + ends.grow > bytes.capacity()) {
     Load(std::string_view(bytes));
@@ -186,6 +211,18 @@ void Pane::Load(std::string&& bytes) {
   bytes.resize(size + ends.grow);
   char* const data = bytes.data();
   std::size_t in = size, out = size + ends.grow;
+  while (lfOnly && in > 0 && out > in) {
+    std::size_t lineStart = in;
+    while (lineStart > 0 && data[lineStart - 1] != '\n') --lineStart;
+    out -= in - lineStart;
+    std::memmove(data + out, data + lineStart, in - lineStart);
+    in = lineStart;
+    if (in > 0) {
+      --in;
+      data[--out] = '\n';
+      data[--out] = '\r';
+    }
+  }
   while (in > 0 && out > in) {
     const char c = data[--in];
     if (c == '\n' || c == '\r') {

@@ -41,6 +41,9 @@ class Pane {
   std::string_view Text() const { return std::string_view(buf_).substr(head_); }
   void SetText(std::string text);
   void Clear() { SetText({}); }
+  // The same, but the pane keeps its memory: for a pane that is refilled
+  // right away, as the record buffer is for every stroke.
+  void Restart();
 
   // The text, handed over without a copy; the pane is left empty.
   std::string TakeText();
@@ -69,7 +72,7 @@ class Pane {
  private:
   bool EndsWithBreak() const;
   std::size_t LineStart(std::size_t i) const;  // offset in Text(), npos if none
-  void Compact();
+  void MakeRoom(std::size_t more);
 
   std::string buf_;
   std::size_t head_ = 0;    // the text is buf_ from head_ on

@@ -55,7 +55,7 @@ void Workspace::HandleStartMove() {
 }
 
 void Workspace::OpenSlot() {
-  Memo3.Clear();
+  Memo3.Restart();
   ++RecordCount;
   if (Records.size() <= static_cast<std::size_t>(RecordCount)) Records.resize(RecordCount + 1);
   TPathRecord& slot = Records[RecordCount];

@@ -7,19 +7,21 @@
 // nearest-neighbour order of the strokes' start points. The panes are the
 // working storage, and a front end shows them as they are.
 //
-// Operations take no arguments and return nothing: they read and write the
-// fields below, which stay public so that a front end can bind them to its
-// controls and tests can set up any state. A failed operation (EConvertError
-// from a number conversion) stops where it happened; nothing is rolled back.
+// The commands read and write the fields below, which stay public so that a
+// front end can bind them to its controls and tests can set up any state.
+// A failed command (EConvertError from a number conversion) stops where it
+// happened; nothing is rolled back.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ExtendedReal.h"
 #include "classic/LineField.h"
-#include "core/Messages.h"
+#include "classic/ClassicMessages.h"
 #include "classic/Pane.h"
 #include "classic/PathRecord.h"
 
@@ -58,17 +60,56 @@ class Workspace {
 
   // Called, with StopFlag already 1, when a rapid XY move is met while no
   // record is open. The window shows the "Hiba" box and returns when it is
-  // closed; the command line reports the line. The engine itself shows nothing.
+  // closed. The engine itself shows nothing.
   std::function<void()> OnG00Error;
+
+  // The commands: what a front calls, one per button of the window, and
+  // Open for a file's bytes. Their steps are the private members.
 
   // Reset for a new file. Leaves alone the record buffer pane, the Z-up
   // field, the current position, BestDist and the key characters.
   void ResetWorkspace();
 
-  // The line step ("Step by step"): takes the first input line, compacts and
-  // classifies it, and hands it on. Some outcomes leave the line first in the
-  // input pane for the next step.
+  // "Open": the file's bytes become the input pane (line ends as
+  // Pane::Load reads them), after a reset; the file-name box shows fileName
+  // and CR LF (nothing when fileName is empty). The bytes are loaded before
+  // anything changes, so a std::bad_alloc leaves the workspace untouched.
+  void Open(std::string_view bytes, const std::string& fileName = {});
+  // The same without a copy, when the bytes have room to grow (Pane::Load).
+  void Open(std::string&& bytes, const std::string& fileName = {});
+
+  // "Step by step": takes the first input line, compacts and classifies it,
+  // and hands it on. Some outcomes leave the line first in the input pane for
+  // the next step.
   void LineStep();
+
+  // Called during BatchRun now and then with the lines consumed so far and
+  // the lines the input pane held when the run began.
+  using Progress = std::function<void(std::size_t done, std::size_t total)>;
+
+  // "Execute optimization": steps until the input pane is empty or StopFlag
+  // is 1, then stores and flushes a record still open at the end of input.
+  // progress, when given, is called every kStepsPerReport steps and once
+  // after the last step (if any step was taken).
+  void BatchRun(const Progress& progress = {});
+  static constexpr std::size_t kStepsPerReport = std::size_t{1} << 16;
+
+  // "Clear and finish": flushes a record still open, removes the empty lines
+  // that follow emitted records, and writes the summary to the record buffer.
+  void FinishOutput();
+
+  bool RecordOpen() const { return vez != 0; }
+
+  // The records emitted since the reset, over every flush.
+  std::int64_t EmittedRecordCount() const;
+
+  // Steps that the flush's tests and benchmarks drive directly, to build a
+  // record store of any shape; no front calls them.
+  void OpenSlot();
+  void FlushRecords();
+
+ private:
+  // The steps of the line step.
   void DispatchG0();
   void PassLine();
 
@@ -77,27 +118,14 @@ class Workspace {
   void HandleG01();
   void BeginRecord();
   void HandleStartMove();
-  void OpenSlot();
   void TakeLine();
   void ParseStartPoint();
   void StoreRecordText();
 
   // Ordering and emission of every live record.
-  void FlushRecords();
   void OrderAndEmit();
   void EmitRecord();
 
-  // "Execute optimization": steps until the input pane is empty or StopFlag
-  // is 1, then stores and flushes a record still open at the end of input.
-  void BatchRun();
-
-  // "Clear and finish": flushes a record still open, removes the empty lines
-  // that follow emitted records, and writes the summary to the record buffer.
-  void FinishOutput();
-
-  bool RecordOpen() const { return vez != 0; }
-
- private:
   void StoreAndFlushOpenRecord();
 
   // Every slot below this one has been emitted: a flush emits all live

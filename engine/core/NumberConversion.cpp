@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -41,9 +42,55 @@ Extended ParseCForm(const std::string& cform, bool& overflow) {
   return value;
 }
 
+// Powers of ten whose value is exact in the extended format: 10^k is
+// 2^k * 5^k, and 5^27 still fits in its 64-bit significand.
+constexpr Extended kPowerOfTen[kExactDecimals + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// The common case, a plain decimal without an exponent, of at most 19
+// significant digits (so that they fit in 64 bits) and at most
+// kExactDecimals decimals: ScaledDecimal. False when the text is anything
+// else; the full conversion then decides.
+bool PlainDecimal(std::string_view text, Extended& value) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::uint64_t digits = 0;
+  int significant = 0, decimals = 0;
+  bool any = false, comma = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      any = true;
+      if (digits != 0 || c != '0') ++significant;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (comma) ++decimals;
+    } else if (c == ',' && !comma) {
+      any = comma = true;
+    } else {
+      break;
+    }
+  }
+  while (i < n && text[i] == ' ') ++i;
+  if (!any || i != n || significant > 19 || decimals > kExactDecimals) return false;
+  value = ScaledDecimal(digits, decimals, negative);
+  return true;
+}
+
 }  // namespace
 
+Extended ScaledDecimal(std::uint64_t digits, int decimals, bool negative) {
+  const Extended magnitude = static_cast<Extended>(digits) / kPowerOfTen[decimals];
+  return negative ? -magnitude : magnitude;
+}
+
 Extended StrToExtended(std::string_view text) {
+  if (Extended value; PlainDecimal(text, value)) return value;
+
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && text[i] == ' ') ++i;

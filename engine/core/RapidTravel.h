@@ -30,6 +30,7 @@
 // optimizer keys on: "G0 X1 Y1" counts as a rapid although the optimizer
 // passes it through, and "G00 X1 Y2 X3" ends at X3.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,10 +48,26 @@ class RapidTravel {
  private:
   enum class Motion { None, Rapid, Feed };
 
+  // A coordinate as read. Most lines are feed moves, whose coordinates only
+  // become where the next rapid move starts, so a plain decimal is kept as
+  // its digits and converted only when a rapid move measures from or to it.
+  struct Coordinate {
+    Extended value = 0.0L;
+    std::uint64_t digits = 0;
+    int decimals = 0;
+    bool negative = false;
+    bool converted = true;  // value holds it; else digits, decimals and negative do
+
+    Extended Value();
+  };
+
   Motion mode_ = Motion::None;
-  Extended x_ = 0.0L, y_ = 0.0L;
+  Coordinate x_, y_;
   Extended length_ = 0.0L;
-  std::string number_;  // the word being read, kept to spare an allocation per word
+  // Kept from line to line to spare an allocation each: the line's
+  // characters that count, and a number too long to hold as digits.
+  std::string counted_;
+  std::string number_;
 };
 
 // The rapid travel of a whole text whose lines end with CR LF, LF or CR:

@@ -1,72 +1,41 @@
 #pragma once
 // Runs vellicor-cli in-process inside a work folder of its own.
 //
-// Each test gets an empty folder under the system's temporary folder and
-// runs with it as the current folder, so that arguments and messages use
-// short relative names; the folder is removed afterwards. Nothing is ever
-// written into the source tree.
+// Each test gets an empty folder (support/TempFolder.h) and runs with it as
+// the current folder, so that arguments and messages use short relative
+// names; the folder is removed afterwards. Nothing is ever written into the
+// source tree.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "Run.h"
+#include "RunCli.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
 
 namespace vellicor::testing {
 
 namespace fs = std::filesystem;
 
-struct CliOutcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-inline std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out) << path;
-}
-
-inline std::string ExampleInput() {
-  return ReadBytes(fs::path(VELLICOR_EXAMPLES_DIR) / "drawing.gcode");
-}
-inline std::string ExampleOutput() {
-  return ReadBytes(fs::path(VELLICOR_EXAMPLES_DIR) / "drawing.optimized.gcode");
-}
-
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '-';
-    }
-    dir_ = fs::temp_directory_path() / ("vellicor-cli-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    folder_ = std::make_unique<TempFolder>(std::string("cli-") + info->test_suite_name() + "-" +
+                                           info->name());
     previous_ = fs::current_path();
-    fs::current_path(dir_);
+    fs::current_path(folder_->Path());
     dir_ = fs::current_path();  // as the messages spell it
   }
 
   void TearDown() override {
     fs::current_path(previous_);
-    fs::remove_all(dir_);
+    folder_.reset();
   }
 
   // A console whose clock advances by a quarter second per reading, so that
@@ -79,13 +48,7 @@ class CliTest : public ::testing::Test {
 
   CliOutcome Run(const std::vector<std::string>& args, const std::string& stdinBytes = {},
                  const cli::Console& console = FixedConsole()) {
-    std::istringstream in(stdinBytes);
-    std::ostringstream out, err;
-    CliOutcome outcome;
-    outcome.exitCode = cli::run(args, in, out, err, console);
-    outcome.out = out.str();
-    outcome.err = err.str();
-    return outcome;
+    return RunCli(args, stdinBytes, console);
   }
 
   // Every regular file below the work folder, by relative path, with its bytes.
@@ -102,6 +65,7 @@ class CliTest : public ::testing::Test {
   fs::path dir_;
 
  private:
+  std::unique_ptr<TempFolder> folder_;
   fs::path previous_;
 };
 

@@ -1,7 +1,9 @@
-// vellicor-cli writes exactly what the engine's road gives for the same input
-// and Z-up text (open, execute, and clear and finish unless --no-finish), and
-// refuses, writing nothing, exactly the inputs on which the road meets the
-// G00 error or a number that does not convert.
+// vellicor-cli writes exactly what the window's commands give for the same
+// input and Z-up text (open, execute, and clear and finish unless
+// --no-finish), and refuses, writing nothing, exactly the inputs on which the
+// commands meet the G00 error or a number that does not convert. The
+// commands are driven one by one here, not through the entry point the CLI
+// uses, so that the entry point is checked against them.
 
 #include <random>
 #include <string>
@@ -25,7 +27,7 @@ RoadResult EngineRoad(const std::string& bytes, const std::string& zUp, bool fin
   RoadResult result;
   try {
     if (finish) {
-      result.output = Optimize(ws, bytes);
+      result.output = RunCommands(ws, bytes);
     } else {
       Open(ws, bytes);
       ws.BatchRun();

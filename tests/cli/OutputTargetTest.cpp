@@ -85,6 +85,26 @@ TEST_F(OutputTarget, OutputReplacesAnExistingFile) {
   EXPECT_EQ(Files().size(), 2u);  // no temporary file left behind
 }
 
+TEST_F(OutputTarget, DashIsStandardOutput) {
+  const CliOutcome outcome = Run({"-o", "-", "drawing.gcode"});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, ExampleOutput());
+  EXPECT_EQ(Files().size(), 1u);  // no file named "-"
+}
+
+TEST_F(OutputTarget, OutputThroughSymbolicLinkReplacesTheFileAndKeepsTheLink) {
+  WriteBytes("target.gcode", "old\r\n");
+  std::error_code unsupported;
+  fs::create_symlink("target.gcode", "link.gcode", unsupported);
+  if (unsupported) GTEST_SKIP() << "no symbolic links here";
+
+  const CliOutcome outcome = Run({"-o", "link.gcode", "drawing.gcode"});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_TRUE(fs::is_symlink("link.gcode"));
+  EXPECT_EQ(ReadBytes("target.gcode"), ExampleOutput());
+  EXPECT_EQ(Files().size(), 2u);  // drawing.gcode and target.gcode; no temporary file
+}
+
 // A stream that accepts nothing, as a closed pipe or a full disk behind
 // standard output does.
 class RefusingBuffer : public std::streambuf {

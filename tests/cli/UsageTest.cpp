@@ -1,10 +1,14 @@
 // Every usage error prints its message and the short usage line on standard
-// error, writes nothing on standard output, reads no input and exits 2.
+// error, writes nothing on standard output, reads no input and exits 2. An
+// argument starting with "/" is a file name, never an option.
 
+#include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "CliFixture.h"
+#include "CommandLine.h"
 
 namespace vellicor::testing {
 namespace {
@@ -58,6 +62,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--in-place", "-"},
                   "--in-place needs an INPUT file, not standard input"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vellicor::testing
+
+namespace vellicor::testing {
+namespace {
+
+// Windows users give paths like these too; none of them is an option (CLI11
+// would read "/q" as -q on Windows unless told otherwise).
+TEST(CommandLine, ArgumentStartingWithSlashIsAFileName) {
+  for (const char* path : {"/home/me/plot.gcode", "/q", "/o"}) {
+    std::ostringstream out, err;
+    const auto parsed = cli::ParseCommandLine({path}, out, err);
+    ASSERT_TRUE(std::holds_alternative<cli::CliOptions>(parsed)) << path << ": " << err.str();
+    const auto& options = std::get<cli::CliOptions>(parsed);
+    EXPECT_EQ(options.input, path);
+    EXPECT_FALSE(options.quiet);
+    EXPECT_EQ(options.output, "");
+  }
+}
 
 }  // namespace
 }  // namespace vellicor::testing

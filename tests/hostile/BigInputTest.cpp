@@ -21,9 +21,9 @@ class BigInput : public ::testing::Test {
   // Optimizes the bytes and returns the output file's bytes.
   std::string Optimize(const std::string& input) {
     const std::string in = folder_.Write("in.gcode", input);
-    const CliResult result = RunCli({"-o", folder_.File("out.gcode"), in});
+    const CliOutcome result = RunCli({"-o", folder_.File("out.gcode"), in});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    return ReadAll(folder_.File("out.gcode"));
+    return ReadBytes(folder_.File("out.gcode"));
   }
 
   TempFolder folder_;

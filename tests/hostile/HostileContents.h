@@ -14,10 +14,12 @@ struct HostileContent {
   std::string (*bytes)();
   std::optional<std::string> output;  // the whole output, where it says more than the lines
   // For contents that cannot be optimized: the rejected line's number and
-  // text, and the message.
+  // text (as messages show it: control bytes as \xHH), and the message.
   const char* failure = nullptr;
   int failureLine = 0;
   const char* failureText = nullptr;
+  // The CLI adds its Z-up hint: no record was emitted, or the G00 error.
+  bool zUpHint = false;
 };
 
 inline std::string EveryByteValue() {
@@ -35,9 +37,10 @@ inline std::string MillionCharacterLine() {
 }
 
 inline const HostileContent kHostileContents[] = {
-    {"EmptyFile", [] { return std::string(); }, ""},
-    {"NulBytes", [] { return std::string(4096, '\0'); }, std::string(4096, '\0') + "\r\n"},
-    {"EveryByteValue", EveryByteValue, std::nullopt},
+    {"EmptyFile", [] { return std::string(); }, "", nullptr, 0, nullptr, true},
+    {"NulBytes", [] { return std::string(4096, '\0'); }, std::string(4096, '\0') + "\r\n", nullptr, 0,
+     nullptr, true},
+    {"EveryByteValue", EveryByteValue, std::nullopt, nullptr, 0, nullptr, true},
     {"MillionCharacterLineInAStroke", MillionCharacterLine, std::nullopt},
     {"LoneCarriageReturns",
      [] {
@@ -66,7 +69,11 @@ inline const HostileContent kHostileContents[] = {
      std::nullopt, "'1E99999' is not a valid floating point value", 2, "G00 X1E99999 Y0"},
     {"RapidMoveOutsideAStroke",
      [] { return std::string("G21\r\nG00 X5 Y5\r\nG00 Z2.5400\r\nG00 X1 Y1\r\nG00 Z5\r\n"); },
-     std::nullopt, "GOO modulban vez=0", 2, "G00 X5 Y5"},
+     std::nullopt, "GOO modulban vez=0", 2, "G00 X5 Y5", true},
+    // A terminal would take the raw bytes as commands (ESC [2J clears it).
+    {"ControlBytesInARejectedLine",
+     [] { return std::string("G21\r\nG00 X5\x1b[2J Y5\x00\x7f\r\nG00 Z5\r\n", 30); },
+     std::nullopt, "GOO modulban vez=0", 2, "G00 X5\\x1b[2J Y5\\x00\\x7f", true},
 };
 
 // Names the row instead of dumping its bytes.

@@ -1,17 +1,19 @@
 // Files and folders that cannot be read or written, given to vellicor-cli.
 // Each failure prints the system's message, exits 2, writes nothing and
-// leaves an existing output as it was.
+// leaves an existing output as it was. An output that is a folder, or lies
+// in a folder that does not exist, is a golden case (tests/cli/golden), which
+// checks the same and the exact set of files afterwards.
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "RunCli.h"
 #include "TempFolder.h"
 #include "UnprivilegedUser.h"
@@ -40,7 +42,7 @@ class HostileFiles : public ::testing::Test {
   // message, no new file, and nothing on standard output.
   void ExpectFailure(const std::string& in, const std::string& out, const std::string& message) {
     const std::size_t entries = folder_.Entries();
-    const CliResult result = RunCli({"-o", out, in});
+    const CliOutcome result = RunCli({"-o", out, in});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err, FailureLine(message));
     EXPECT_EQ(result.out, "");
@@ -54,7 +56,7 @@ TEST_F(HostileFiles, MissingInput) {
   const std::string out = folder_.Write("out.gcode", "precious\r\n");
   ExpectFailure(folder_.File("missing.gcode"), out,
                 CannotOpen(folder_.File("missing.gcode"), "No such file or directory"));
-  EXPECT_EQ(ReadAll(out), "precious\r\n");
+  EXPECT_EQ(ReadBytes(out), "precious\r\n");
 }
 
 TEST_F(HostileFiles, UnreadableInput) {
@@ -66,7 +68,7 @@ TEST_F(HostileFiles, UnreadableInput) {
     if (!user.WhyNot().empty()) GTEST_SKIP() << "root reads every file: " << user.WhyNot();
     ExpectFailure(in, out, CannotOpen(in, "Permission denied"));
   }
-  EXPECT_EQ(ReadAll(out), "precious\r\n");
+  EXPECT_EQ(ReadBytes(out), "precious\r\n");
 }
 
 // A file that opens but fails when read: the process's own memory file
@@ -75,27 +77,13 @@ TEST_F(HostileFiles, InputFailsWhileRead) {
   if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "this system has no /proc/self/mem";
   const std::string out = folder_.Write("out.gcode", "precious\r\n");
   ExpectFailure("/proc/self/mem", out, CannotOpen("/proc/self/mem", "Input/output error"));
-  EXPECT_EQ(ReadAll(out), "precious\r\n");
+  EXPECT_EQ(ReadBytes(out), "precious\r\n");
 }
 
 TEST_F(HostileFiles, DirectoryAsInput) {
   const std::string out = folder_.Write("out.gcode", "precious\r\n");
   ExpectFailure(folder_.Path().string(), out, CannotOpen(folder_.Path().string(), "Is a directory"));
-  EXPECT_EQ(ReadAll(out), "precious\r\n");
-}
-
-TEST_F(HostileFiles, DirectoryAsOutput) {
-  const std::string in = folder_.Write("in.gcode", kProgram);
-  fs::create_directory(folder_.File("out.gcode"));
-  ExpectFailure(in, folder_.File("out.gcode"), CannotCreate(folder_.File("out.gcode"), "Is a directory"));
-  EXPECT_TRUE(fs::is_empty(folder_.File("out.gcode")));
-}
-
-TEST_F(HostileFiles, OutputFolderMissing) {
-  const std::string in = folder_.Write("in.gcode", kProgram);
-  const std::string out = folder_.File("no/such/folder/out.gcode");
-  ExpectFailure(in, out, CannotCreate(out, "No such file or directory"));
-  EXPECT_EQ(ReadAll(in), kProgram);
+  EXPECT_EQ(ReadBytes(out), "precious\r\n");
 }
 
 TEST_F(HostileFiles, OutputFolderReadOnly) {
@@ -110,7 +98,7 @@ TEST_F(HostileFiles, OutputFolderReadOnly) {
     if (!user.WhyNot().empty()) GTEST_SKIP() << "root writes into every folder: " << user.WhyNot();
     ExpectFailure(in, out, CannotCreate(out, "Permission denied"));
   }
-  EXPECT_EQ(ReadAll(out), "precious\r\n");
+  EXPECT_EQ(ReadBytes(out), "precious\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.File("locked")), fs::directory_iterator()), 1);
 }
 
@@ -139,7 +127,7 @@ TEST_F(HostileFiles, DiskFullWhileWriting) {
   const std::string in = folder_.Write("in.gcode", big);
   const std::string out = folder_.Write("disk/out.gcode", "precious\r\n");
   ExpectFailure(in, out, "Stream write error");
-  EXPECT_EQ(ReadAll(out), "precious\r\n");
+  EXPECT_EQ(ReadBytes(out), "precious\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 1);
 }
 
@@ -150,17 +138,12 @@ TEST_F(HostileFiles, FileLimitReachedWhileWriting) {
   const std::string in = folder_.Write("in.gcode", big);
   const std::string out = folder_.Write("out.gcode", "precious\r\n");
 
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 64 * 1024;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  ExpectFailure(in, out, "Stream write error");
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    const FileSizeLimit limit(64 * 1024);
+    ExpectFailure(in, out, "Stream write error");
+  }
 
-  EXPECT_EQ(ReadAll(out), "precious\r\n");
+  EXPECT_EQ(ReadBytes(out), "precious\r\n");
 }
 
 }  // namespace

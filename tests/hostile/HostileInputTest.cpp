@@ -24,20 +24,21 @@ TEST_P(Hostile, KeepsEveryLineOrFailsWritingNothing) {
   const std::string inPath = folder.Write("in.gcode", input);
   const std::string outPath = folder.Write("out.gcode", "precious\r\n");
 
-  const CliResult result = RunCli({"-o", outPath, inPath});
+  const CliOutcome result = RunCli({"-o", outPath, inPath});
 
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(folder.Entries(), 2u) << "a temporary file was left behind";
+  const std::string hint = c.zUpHint ? ZUpHintLine() : "";
   if (c.failure != nullptr) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "vellicor-cli: " + inPath + ":" + std::to_string(c.failureLine) + ": " +
-                              c.failureText + ": " + c.failure + "\n");
-    EXPECT_EQ(ReadAll(outPath), "precious\r\n");
+                              c.failureText + ": " + c.failure + "\n" + hint);
+    EXPECT_EQ(ReadBytes(outPath), "precious\r\n");
     return;
   }
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err, "");
-  const std::string output = ReadAll(outPath);
+  EXPECT_EQ(result.err, hint);
+  const std::string output = ReadBytes(outPath);
   EXPECT_TRUE(EveryLineKept(input, output));
   if (c.output) {
     EXPECT_EQ(output, *c.output);

@@ -19,7 +19,7 @@
 #include "WindowFixture.h"
 
 using namespace windowtest;
-using vellicor::testing::ReadAll;
+using vellicor::testing::ReadBytes;
 using vellicor::testing::TempFolder;
 
 namespace {
@@ -68,8 +68,8 @@ class WindowHostileTest : public QObject {
 
     const auto cli = vellicor::testing::RunCli({"-o", folder.File("cli.gcode"), in});
     QCOMPARE(cli.exitCode, 0);
-    const std::string saved = ReadAll(folder.File("window.gcode"));
-    QVERIFY(saved == ReadAll(folder.File("cli.gcode")));
+    const std::string saved = ReadBytes(folder.File("window.gcode"));
+    QVERIFY(saved == ReadBytes(folder.File("cli.gcode")));
     QVERIFY(vellicor::testing::EveryLineKept(input, saved));
   }
 
@@ -106,7 +106,7 @@ class WindowHostileTest : public QObject {
     const QList<ShownMessage> shown = MessageBoxes::TakeRecorded();
     QCOMPARE(shown.size(), 2);  // the question, then the failure
     QCOMPARE(shown[1].text, QStringLiteral("Cannot create file \"%1\". Permission denied.").arg(Q(out)));
-    QCOMPARE(ReadAll(out), std::string("precious\r\n"));
+    QCOMPARE(ReadBytes(out), std::string("precious\r\n"));
   }
 
   void saveOntoAFullDiskLeavesTheFileAsItWas() {
@@ -134,7 +134,7 @@ class WindowHostileTest : public QObject {
     const QList<ShownMessage> shown = MessageBoxes::TakeRecorded();
     QCOMPARE(shown.size(), 2);  // the question, then the failure
     QCOMPARE(shown[1].text, QStringLiteral("Stream write error."));
-    QCOMPARE(ReadAll(out), std::string("precious\r\n"));
+    QCOMPARE(ReadBytes(out), std::string("precious\r\n"));
     QCOMPARE(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 1);
   }
 };

@@ -13,8 +13,7 @@ namespace {
 std::string OptimizeAt(int precisionBits, const std::string& drawing) {
   const int found = X87PrecisionBits();
   SetX87PrecisionBits(precisionBits);
-  Workspace ws;
-  std::string output = testing::Optimize(ws, drawing);
+  std::string output = testing::Optimized(drawing);
   SetX87PrecisionBits(found);
   return output;
 }

@@ -5,14 +5,15 @@
 //   tie_orders FOLDER COUNT
 //
 // For each seed from 1 to COUNT: FOLDER/ties-SEED.gcode, the drawing, and
-// FOLDER/ties-SEED.optimized.gcode, what open, execute and finish make of it.
+// FOLDER/ties-SEED.optimized.gcode, what a whole run (Optimize.h) makes of it.
 
 #include <cstdint>
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
-#include "EngineFixture.h"
+#include "Optimize.h"
 #include "core/ExtendedPrecision.h"
 #include "core/FileAccess.h"
 #include "TieHeavyDrawing.h"
@@ -29,9 +30,10 @@ int main(int argc, char** argv) {
     for (std::uint32_t seed = 1; seed <= count; ++seed) {
       const std::string name = folder + "/ties-" + std::to_string(seed);
       const std::string drawing = vellicor::testing::TieHeavyDrawing(seed);
-      vellicor::Workspace ws;
+      const vellicor::OptimizeResult result = vellicor::Optimize(drawing, {});
+      if (result.rejected) throw std::runtime_error(name + ": " + result.rejected->message);
       vellicor::WriteFileAtomically(name + ".gcode", drawing);
-      vellicor::WriteFileAtomically(name + ".optimized.gcode", vellicor::testing::Optimize(ws, drawing));
+      vellicor::WriteFileAtomically(name + ".optimized.gcode", result.output);
     }
   } catch (const std::exception& e) {
     std::cerr << "tie_orders: " << e.what() << "\n";

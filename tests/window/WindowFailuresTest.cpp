@@ -2,6 +2,7 @@
 // what is left as it was.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileDialog>
@@ -9,9 +10,10 @@
 #include <QtTest>
 #include <functional>
 #include <optional>
-#include <csignal>
+#include <fstream>
 
 #include "ErrorBox.h"
+#include "FileSizeLimit.h"
 #include "WindowFixture.h"
 
 using namespace windowtest;
@@ -134,15 +136,11 @@ class WindowFailuresTest : public QObject {
     WriteBytes(w.Path("out.gcode"), "precious\r\n");
 
     // A file size limit makes the write fall short, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1024;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    MessageBoxes::SetNextAnswer(true);
-    Save(form, w.Path("out.gcode"));
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    {
+      const vellicor::testing::FileSizeLimit limit(1024);
+      MessageBoxes::SetNextAnswer(true);
+      Save(form, w.Path("out.gcode"));
+    }
 
     const QList<ShownMessage> errors = WithIcon(MessageBoxes::TakeRecorded(), QMessageBox::Critical);
     QCOMPARE(errors.size(), 1);
@@ -163,6 +161,43 @@ class WindowFailuresTest : public QObject {
     // The run stopped at the line, which stays first in the input.
     QCOMPARE(Shown(form.RichEdit1), Crlf({"G00 X1.5 Y2.5 F100", "G01 X3 Y3"}));
     QCOMPARE(Shown(form.memo4), Crlf({"G21"}));
+  }
+
+  // Memory running out during a command (first of all on 32-bit Windows,
+  // where address space runs out long before memory) is a failure like any
+  // other: shown in a box, with the panes as they were, and the program lives.
+  void outOfMemoryIsShownAndThePanesKeepTheirText() {
+    Window w;
+    TForm1& form = *w.form;
+    std::string file;
+    for (int i = 0; i < 1'000'000; ++i) file += "M05\r\n";
+    w.OpenBytes(file);
+    QCOMPARE(Shown(form.RichEdit1), file);
+
+    // Execute optimization first reserves room for an output half again as
+    // large as the input: less address space than that is left free.
+    long pages = 0;
+    QVERIFY(std::ifstream("/proc/self/statm") >> pages);
+    rlimit old{};
+    ::getrlimit(RLIMIT_AS, &old);
+    rlimit small = old;
+    small.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+                     file.size() / 2;
+    ::setrlimit(RLIMIT_AS, &small);
+    Click(form.Button2);
+    ::setrlimit(RLIMIT_AS, &old);
+
+    const QList<ShownMessage> shown = MessageBoxes::TakeRecorded();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Out of memory."));
+    QCOMPARE(shown[0].icon, QMessageBox::Critical);
+    QCOMPARE(Shown(form.RichEdit1), file);
+    QCOMPARE(Shown(form.memo4), std::string());
+
+    // With the memory back, the same command completes.
+    Click(form.Button2);
+    QVERIFY(MessageBoxes::TakeRecorded().isEmpty());
+    QCOMPARE(Shown(form.memo4), file);
   }
 
   void cancelledOpenChangesNothing() {

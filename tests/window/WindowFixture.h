@@ -14,7 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "../EngineFixture.h"
+#include "EngineFixture.h"
+#include "TestFiles.h"
 #include "FileDialog.h"
 #include "MessageBoxes.h"
 #include "PaneEditor.h"
@@ -26,17 +27,13 @@ inline QString ExamplePath(const char* name) {
   return QStringLiteral(VELLICOR_EXAMPLES_DIR "/") + QString::fromLatin1(name);
 }
 
+// The support's file reader and writer, for Qt's file names.
 inline std::string ReadBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<cannot read " + path.toStdString() + ">";
-  const QByteArray bytes = file.readAll();
-  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+  return vellicor::testing::ReadBytes(QFile::encodeName(path).toStdString());
 }
 
 inline void WriteBytes(const QString& path, std::string_view bytes) {
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-  QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+  vellicor::testing::WriteBytes(QFile::encodeName(path).toStdString(), bytes);
 }
 
 inline std::string Shown(const PaneEditor* pane) { return std::string(pane->Bytes()); }

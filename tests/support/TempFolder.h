@@ -2,21 +2,27 @@
 // A folder of its own for each test, removed afterwards, so that parallel
 // tests and failed runs leave nothing behind and never meet.
 
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+
+#include "TestFiles.h"
 
 namespace vellicor::testing {
 
 class TempFolder {
  public:
+  // The folder's name holds `name` (a "/" of it made "-") and the process id.
   explicit TempFolder(std::string_view name)
       : path_(std::filesystem::temp_directory_path() /
-              ("vellicor-" + std::string(name) + "-" + std::to_string(::getpid()))) {
+              ("vellicor-" + Flat(name) + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -30,11 +36,13 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  std::string File(std::string_view name) const { return (path_ / name).string(); }
+  // A file in the folder, named in the system's own form, as messages name files.
+  std::string File(std::string_view name) const {
+    return (path_ / name).make_preferred().string();
+  }
 
   std::string Write(std::string_view name, std::string_view bytes) const {
-    std::ofstream out(File(name), std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    WriteBytes(File(name), bytes);
     return File(name);
   }
 
@@ -44,16 +52,15 @@ class TempFolder {
   }
 
  private:
+  static std::string Flat(std::string_view name) {
+    std::string flat(name);
+    for (char& c : flat) {
+      if (c == '/') c = '-';
+    }
+    return flat;
+  }
+
   std::filesystem::path path_;
 };
-
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
 
 }  // namespace vellicor::testing

@@ -1,0 +1,120 @@
+#include "Optimize.h"
+
+#include <string>
+
+#include "classic/Workspace.h"
+#include "core/Errors.h"
+#include "core/RapidTravel.h"
+#include "gcode/check/ClassicToolRule.h"
+#include "gcode/read/Lines.h"
+#include "gcode/read/ToolChoice.h"
+
+namespace vellicor {
+
+namespace {
+
+// The window's road without the window: Open, Execute optimization and,
+// when asked, Clear and finish.
+OptimizeResult RunClassic(std::string_view input, const ClassicOptions& options,
+                          const RunProgress& progress) {
+  Workspace ws;
+  ws.Edit3.SetText(options.zUp);
+  ws.Open(input);
+
+  OptimizeResult result;
+  result.linesRead = ws.RichEdit1.LineCount();
+  // A rejected line is never consumed: it is still first in the input pane.
+  auto reject = [&](RejectedLine::Reason reason, std::string message) {
+    result.rejected = RejectedLine{reason, result.linesRead - ws.RichEdit1.LineCount() + 1,
+                                   ws.Edit1.Text(), std::move(message)};
+    result.recordsEmitted = ws.EmittedRecordCount();
+    return result;
+  };
+
+  try {
+    ws.BatchRun(progress);
+  } catch (const EConvertError& e) {
+    return reject(RejectedLine::Reason::BadNumber, e.what());
+  }
+  if (ws.StopFlag == 1) {
+    return reject(RejectedLine::Reason::RapidOutsideStroke, messages::kG00ErrorText);
+  }
+
+  if (options.finish) ws.FinishOutput();
+  result.recordsEmitted = ws.EmittedRecordCount();
+  result.linesWritten = ws.memo4.LineCount();
+  result.output = ws.memo4.TakeText();
+  return result;
+}
+
+// Lines of a text whose lines end with CR LF, LF or CR; a last line without
+// a line end counts too.
+std::size_t CountLines(std::string_view text) {
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++lines;
+    }
+  }
+  if (!text.empty() && text.back() != '\n' && text.back() != '\r') ++lines;
+  return lines;
+}
+
+// The G-code mode: read, order, write, and the independent check of the
+// output against the input before anything is handed on.
+OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& options) {
+  gcode::GcodeResult run = gcode::OptimizeGcode(input, options);
+  OptimizeResult result;
+  result.linesRead = CountLines(input);
+  if (run.Refused) {
+    const gcode::LineTable table = gcode::ScanLines(input);
+    const std::uint32_t line = run.Refused->Line;
+    const std::string_view text =
+        line < table.Lines.size() ? gcode::LineText(input, table.Lines[line]) : std::string_view{};
+    result.rejected = RejectedLine{RejectedLine::Reason::Refused, std::size_t{line} + 1,
+                                   std::string(text), run.Refused->Reason};
+    return result;
+  }
+
+  result.check = CheckReport{
+      gcode::ToolRuleText(run.Rule),
+      gcode::check::CheckSameCut(input, run.Output, run.Rule,
+                                 gcode::check::CheckOptions{.ReversalAllowed = run.Reverse})};
+  result.gcode = GcodeSummary{run.Machine,        run.Rule,
+                              run.Reverse,        run.Precedence,
+                              run.Strokes,        run.StrokesMoved,
+                              run.StrokesReversed, run.Groups,
+                              run.GroupsKeptInFileOrder, run.ImprovementMoves};
+  result.travel = Travel{run.TravelBefore, run.TravelAfter};
+  result.recordsEmitted = static_cast<std::int64_t>(run.Strokes);
+  if (!result.check->result.Same) return result;
+  result.linesWritten = CountLines(run.Output);
+  result.output = std::move(run.Output);
+  return result;
+}
+
+}  // namespace
+
+OptimizeResult Optimize(std::string_view input, const OptimizeOptions& options) {
+  OptimizeResult result;
+  switch (options.mode) {
+    case Mode::Classic:
+      result = RunClassic(input, options.classic, options.progress);
+      if (options.checkClassic && !result.rejected) {
+        if (const auto rule = gcode::check::ClassicToolRule(options.classic.zUp)) {
+          result.check = CheckReport{
+              "z<" + options.classic.zUp,
+              gcode::check::CheckSameCut(input, result.output, *rule, {})};
+        }
+      }
+      break;
+    case Mode::GCode:
+      return RunGcode(input, options.gcode);
+  }
+  if (options.measureTravel && !result.rejected) {
+    result.travel = Travel{MeasureRapidTravel(input), MeasureRapidTravel(result.output)};
+  }
+  return result;
+}
+
+}  // namespace vellicor

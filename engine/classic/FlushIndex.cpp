@@ -1,7 +1,0 @@
-#include "classic/FlushIndex.h"
-
-namespace vellicor {
-
-template class BasicFlushIndex<ExactSearchRules>;
-
-}  // namespace vellicor

@@ -1,0 +1,7 @@
+#include "core/NearestIndex.h"
+
+namespace vellicor {
+
+template class BasicNearestIndex<ExactSearchRules>;
+
+}  // namespace vellicor

@@ -1,0 +1,36 @@
+#pragma once
+// Improves an order by local moves that keep every precedence, until none
+// helps or the work allowed is spent.
+//
+// Moves, each made only when it shortens the travel (StrokeOrder.h) by more
+// than rounding noise:
+// - 2-opt: draw a run of consecutive strokes in the opposite order, each
+//   reversed (only where reverse is on, every stroke of the run may be
+//   reversed, and no precedence joins two strokes of the run); a run of one
+//   just turns that stroke around;
+// - Or-opt: move a run of one to three strokes elsewhere, forwards or (under
+//   the same conditions) reversed, as long as no stroke it passes must stay
+//   on its side.
+// Runs and places are looked for within a window of neighbouring positions,
+// position by position from the first, pass after pass.
+//
+// The work is counted in moves evaluated, never in time, so the result is the
+// same on every machine: effort N allows N * kEvaluationsPerEffort of them,
+// about N seconds on a typical machine.
+
+#include <cstdint>
+
+#include "gcode/order/Plan.h"
+#include "gcode/order/Precedence.h"
+#include "gcode/order/StrokeOrder.h"
+
+namespace vellicor::gcode {
+
+inline constexpr std::uint64_t kEvaluationsPerEffort = 10'000'000;
+
+// Returns the number of moves made; order stays a permutation of the strokes
+// that keeps every precedence it kept before.
+std::uint64_t ImproveOrder(const PlanGroup& group, const Precedence& precedence, bool reverse,
+                           int effort, StrokeOrder& order);
+
+}  // namespace vellicor::gcode

@@ -1,0 +1,300 @@
+#include "gcode/order/Precedence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "gcode/order/PairTests.h"
+#include "gcode/order/StrokeGeometry.h"
+
+namespace vellicor::gcode {
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+using pair_tests::OverlapTest;
+using pair_tests::PassTest;
+
+// Cells are numbered row by row over the drawing's extent; a grid never has
+// more than this many cells a side, so long paths are cut into at most this
+// many pieces per segment.
+constexpr double kMostCellsASide = 10000.0;
+
+struct Grid {
+  double MinX = 0, MinY = 0, Cell = 1;
+  std::int64_t Columns = 1, Rows = 1;
+
+  std::int64_t Column(double x) const { return Clamp((x - MinX) / Cell, Columns); }
+  std::int64_t Row(double y) const { return Clamp((y - MinY) / Cell, Rows); }
+  std::uint64_t Key(std::int64_t column, std::int64_t row) const {
+    return static_cast<std::uint64_t>(row * Columns + column);
+  }
+  std::size_t Cells() const { return static_cast<std::size_t>(Columns * Rows); }
+
+ private:
+  static std::int64_t Clamp(double v, std::int64_t count) {
+    if (!(v > 0)) return 0;
+    return static_cast<std::int64_t>(std::min(std::floor(v), static_cast<double>(count - 1)));
+  }
+};
+
+// A grid over the strokes' points, with cells no smaller than `least`, no
+// more than kMostCellsASide a side and about `most` cells at most.
+Grid GridOver(const std::vector<PlanStroke>& strokes, double least, double most) {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool any = false;
+  for (const PlanStroke& s : strokes) {
+    PlanPoint fallback[2];
+    for (const PlanPoint& p : PathOf(s, fallback)) {
+      const double x = static_cast<double>(p.X), y = static_cast<double>(p.Y);
+      if (!std::isfinite(x) || !std::isfinite(y)) continue;
+      if (!any) {
+        minX = maxX = x;
+        minY = maxY = y;
+        any = true;
+      }
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+  }
+  Grid grid;
+  grid.MinX = minX;
+  grid.MinY = minY;
+  const double width = maxX - minX, height = maxY - minY;
+  const double extent = std::max(width, height);
+  grid.Cell = std::max({least, extent / (kMostCellsASide - 2),
+                        std::sqrt(width * height / std::max(most, 1.0)), 1e-300});
+  if (!std::isfinite(grid.Cell)) grid.Cell = std::numeric_limits<double>::max();
+  const auto count = [&](double size) {
+    return static_cast<std::int64_t>(std::min(std::floor(size / grid.Cell), kMostCellsASide)) + 1;
+  };
+  grid.Columns = count(width);
+  grid.Rows = count(height);
+  return grid;
+}
+
+// Depth and repeated passes. Segments are cut into pieces no longer than the
+// cell less the tolerance, and each piece is filed under the cell of its
+// midpoint. Two segments within the tolerance of each other then have pieces
+// whose midpoints lie at most a cell apart in X and in Y: a stroke need only
+// look into the cells around its pieces. Each stroke looks at the strokes
+// after it, each once.
+void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pairs& pairs) {
+  const double tol = static_cast<double>(tolerance);
+  double length = 0;
+  std::size_t segments = 0;
+  for (const PlanStroke& s : strokes) {
+    PlanPoint fallback[2];
+    const auto path = PathOf(s, fallback);
+    for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+      const double l = std::hypot(static_cast<double>(path[k + 1].X - path[k].X),
+                                  static_cast<double>(path[k + 1].Y - path[k].Y));
+      if (std::isfinite(l)) length += l;
+    }
+    segments += std::max<std::size_t>(path.size(), 2) - 1;
+  }
+  // Cells at least twice the tolerance, so pieces are at least the
+  // tolerance long; about a mean segment plus the tolerance, so most
+  // segments are one or two pieces; and no more cells than segments.
+  const double mean = segments > 0 ? length / static_cast<double>(segments) : 0;
+  const Grid grid =
+      GridOver(strokes, std::max(2 * tol, mean + tol), static_cast<double>(segments));
+  // A hair short of the cell less the tolerance, for the rounding to double.
+  const double longest = (grid.Cell - tol) * 0.99;
+  std::vector<std::uint32_t> pieceCell;  // pieces in stroke order
+  pieceCell.reserve(segments + segments / 2);
+  std::vector<std::uint32_t> firstPiece(strokes.size() + 1, 0);
+  for (std::uint32_t s = 0; s < strokes.size(); ++s) {
+    firstPiece[s] = static_cast<std::uint32_t>(pieceCell.size());
+    PlanPoint fallback[2];
+    const auto path = PathOf(strokes[s], fallback);
+    const std::size_t count = std::max<std::size_t>(path.size(), 2) - 1;
+    for (std::uint32_t k = 0; k < count; ++k) {
+      const PlanPoint a = path[k], b = path[std::min<std::size_t>(k + 1, path.size() - 1)];
+      const double ax = static_cast<double>(a.X), ay = static_cast<double>(a.Y);
+      const double dx = static_cast<double>(b.X) - ax, dy = static_cast<double>(b.Y) - ay;
+      const double l = std::hypot(dx, dy);
+      const double parts = std::isfinite(l) && longest > 0 ? std::ceil(l / longest) : 1;
+      const auto n = static_cast<std::int64_t>(std::clamp(parts, 1.0, kMostCellsASide * 2));
+      for (std::int64_t p = 0; p < n; ++p) {
+        const double t = (static_cast<double>(p) + 0.5) / static_cast<double>(n);
+        const auto cell = static_cast<std::uint32_t>(
+            grid.Key(grid.Column(ax + dx * t), grid.Row(ay + dy * t)));
+        // A stroke needs filing in a cell once; most repeats are in a row.
+        if (pieceCell.size() > firstPiece[s] && pieceCell.back() == cell) continue;
+        pieceCell.push_back(cell);
+      }
+    }
+  }
+  firstPiece[strokes.size()] = static_cast<std::uint32_t>(pieceCell.size());
+
+  // Depths by rank, so that a comparison need not fetch the stroke.
+  std::vector<std::pair<Extended, std::uint32_t>> byDepth(strokes.size());
+  std::vector<std::uint32_t> depthRank(strokes.size());
+  for (std::uint32_t s = 0; s < strokes.size(); ++s) byDepth[s] = {strokes[s].Depth, s};
+  std::sort(byDepth.begin(), byDepth.end());
+  for (std::size_t i = 0, rank = 0; i < byDepth.size(); ++i) {
+    if (i > 0 && byDepth[i - 1].first < byDepth[i].first) ++rank;
+    depthRank[byDepth[i].second] = static_cast<std::uint32_t>(rank);
+  }
+
+  // The pieces filed by cell (a counting sort: each cell's pieces in stroke
+  // order), as the stroke and its depth.
+  struct Filed {
+    std::uint32_t Stroke, DepthRank;
+  };
+  std::vector<std::uint32_t> cellStart(grid.Cells() + 1, 0);
+  for (const std::uint32_t cell : pieceCell) ++cellStart[cell + 1];
+  for (std::size_t c = 0; c < grid.Cells(); ++c) cellStart[c + 1] += cellStart[c];
+  std::vector<Filed> filed(pieceCell.size());
+  {
+    std::vector<std::uint32_t> next(cellStart.begin(), cellStart.end() - 1);
+    for (std::uint32_t s = 0; s < strokes.size(); ++s) {
+      for (std::uint32_t i = firstPiece[s]; i < firstPiece[s + 1]; ++i) {
+        filed[next[pieceCell[i]]++] = {s, depthRank[s]};
+      }
+    }
+  }
+
+  const OverlapTest overlaps(strokes, tolerance);
+  const PassTest passes(strokes, tolerance);
+  std::vector<std::uint32_t> seen(strokes.size(), 0);
+  std::vector<std::uint32_t> around;
+  for (std::uint32_t s = 0; s < strokes.size(); ++s) {
+    // The cells around the stroke's pieces, each once.
+    around.clear();
+    for (std::uint32_t i = firstPiece[s]; i < firstPiece[s + 1]; ++i) {
+      const auto column = static_cast<std::int64_t>(pieceCell[i] % grid.Columns);
+      const auto row = static_cast<std::int64_t>(pieceCell[i] / grid.Columns);
+      for (std::int64_t r = std::max<std::int64_t>(row - 1, 0);
+           r <= std::min(row + 1, grid.Rows - 1); ++r) {
+        for (std::int64_t c = std::max<std::int64_t>(column - 1, 0);
+             c <= std::min(column + 1, grid.Columns - 1); ++c) {
+          around.push_back(static_cast<std::uint32_t>(grid.Key(c, r)));
+        }
+      }
+    }
+    std::sort(around.begin(), around.end());
+    around.erase(std::unique(around.begin(), around.end()), around.end());
+    const std::uint32_t stamp = s + 1;
+    for (const std::uint32_t cell : around) {
+      // Each cell's pieces are in stroke order: only the later strokes.
+      const auto later = std::upper_bound(
+          filed.begin() + cellStart[cell], filed.begin() + cellStart[cell + 1], s,
+          [](std::uint32_t stroke, const Filed& f) { return stroke < f.Stroke; });
+      for (std::size_t i = later - filed.begin(); i < cellStart[cell + 1]; ++i) {
+        const std::uint32_t t = filed[i].Stroke;
+        if (seen[t] == stamp) continue;
+        seen[t] = stamp;
+        if (filed[i].DepthRank == depthRank[s]) {
+          if (passes(s, t)) pairs.emplace_back(s, t);
+        } else if (overlaps(s, t)) {
+          pairs.emplace_back(s, t);
+        }
+      }
+    }
+  }
+}
+
+// Inside first: each closed stroke against the earlier strokes that start
+// within its bounding box, found in a grid of start points about as many
+// cells as strokes.
+void FindInside(const std::vector<PlanStroke>& strokes, Extended tolerance, Pairs& pairs) {
+  const std::size_t n = strokes.size();
+  // Cells so that about one start falls in each.
+  const Grid grid = GridOver(strokes, 0.0, static_cast<double>(n));
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> starts;
+  starts.reserve(n);
+  for (std::uint32_t s = 0; s < n; ++s) {
+    PlanPoint fallback[2];
+    const PlanPoint p = PathOf(strokes[s], fallback)[0];
+    starts.emplace_back(grid.Key(grid.Column(static_cast<double>(p.X)),
+                                 grid.Row(static_cast<double>(p.Y))),
+                        s);
+  }
+  std::sort(starts.begin(), starts.end());
+  for (std::uint32_t c = 0; c < n; ++c) {
+    if (!IsClosed(strokes[c], tolerance)) continue;
+    PlanPoint fallback[2];
+    const auto path = PathOf(strokes[c], fallback);
+    double minX = static_cast<double>(path[0].X), maxX = minX;
+    double minY = static_cast<double>(path[0].Y), maxY = minY;
+    for (const PlanPoint& p : path) {
+      minX = std::min(minX, static_cast<double>(p.X));
+      maxX = std::max(maxX, static_cast<double>(p.X));
+      minY = std::min(minY, static_cast<double>(p.Y));
+      maxY = std::max(maxY, static_cast<double>(p.Y));
+    }
+    const std::int64_t c0 = grid.Column(minX), c1 = grid.Column(maxX);
+    for (std::int64_t r = grid.Row(minY); r <= grid.Row(maxY); ++r) {
+      auto it = std::lower_bound(starts.begin(), starts.end(), std::pair{grid.Key(c0, r), 0u});
+      const std::uint64_t last = grid.Key(c1, r);
+      for (; it != starts.end() && it->first <= last; ++it) {
+        if (it->second < c && LiesInside(strokes[it->second], strokes[c])) {
+          pairs.emplace_back(it->second, c);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Precedence Precedence::None(std::size_t n) {
+  Precedence p;
+  p.PredBegin.assign(n + 1, 0);
+  p.SuccBegin.assign(n + 1, 0);
+  return p;
+}
+
+// By counting rather than sorting the whole list: each stroke's lists are
+// short, so they are sorted and cleared of repeats one by one.
+Precedence Precedence::FromPairs(std::size_t n, Pairs pairs) {
+  Precedence p = None(n);
+  for (const auto& [a, b] : pairs) {
+    ++p.SuccBegin[a + 1];
+    ++p.PredBegin[b + 1];
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    p.SuccBegin[i + 1] += p.SuccBegin[i];
+    p.PredBegin[i + 1] += p.PredBegin[i];
+  }
+  p.Succs.resize(pairs.size());
+  p.Preds.resize(pairs.size());
+  {
+    std::vector<std::uint32_t> nextSucc(p.SuccBegin.begin(), p.SuccBegin.end() - 1);
+    std::vector<std::uint32_t> nextPred(p.PredBegin.begin(), p.PredBegin.end() - 1);
+    for (const auto& [a, b] : pairs) {
+      p.Succs[nextSucc[a]++] = b;
+      p.Preds[nextPred[b]++] = a;
+    }
+  }
+  pairs = {};
+  const auto compact = [n](std::vector<std::uint32_t>& begin, std::vector<std::uint32_t>& list) {
+    std::uint32_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto first = list.begin() + begin[i], last = list.begin() + begin[i + 1];
+      std::sort(first, last);
+      const auto end = std::unique(first, last);
+      begin[i] = kept;
+      for (auto it = first; it != end; ++it) list[kept++] = *it;
+    }
+    begin[n] = kept;
+    list.resize(kept);
+  };
+  compact(p.SuccBegin, p.Succs);
+  compact(p.PredBegin, p.Preds);
+  return p;
+}
+
+Precedence FindPrecedence(const std::vector<PlanStroke>& strokes, Extended tolerance) {
+  Pairs pairs;
+  FindOverlaps(strokes, tolerance, pairs);
+  FindInside(strokes, tolerance, pairs);
+  return Precedence::FromPairs(strokes.size(), std::move(pairs));
+}
+
+}  // namespace vellicor::gcode

@@ -1,0 +1,51 @@
+#pragma once
+// How the order stage decides that two strokes depend on each other: the
+// tests on their paths, one pair or one stroke at a time. Precedence.h finds
+// the pairs to ask about; these decide.
+//
+// A stroke's path is PlanStroke::Path (arcs come flattened to chords), or the
+// segment from Start to End when the reader gave no path. All distances are
+// measured in XY on that polyline, in extended reals; "within" includes equal.
+//
+// - Overlap: two paths overlap when some segment of one comes within the
+//   tolerance of some segment of the other (the true segment-to-segment
+//   distance, 0 where they cross; never bounding boxes).
+// - Same path: two strokes pass over the same path when their paths have the
+//   same number of points and each point lies within a thousandth of the
+//   tolerance of its counterpart, counted from the same end or from opposite
+//   ends.
+// - Closed: a path is closed when one of its points comes back within the
+//   tolerance of an earlier point of the path that lies more than four
+//   tolerances of path length before it. So a contour entered by a lead-in or
+//   left by a lead-out is closed, as is one whose end meets its start.
+// - Inside: a stroke lies inside a closed stroke when its bounding box lies
+//   within the closed stroke's and its start point lies inside the closed
+//   stroke's path, closed by a segment from its end back to its start, by the
+//   even-odd rule (a lead-in or lead-out only adds a sliver along the
+//   contour). A stroke is never inside itself.
+
+#include <span>
+
+#include "core/ExtendedReal.h"
+#include "gcode/order/Plan.h"
+
+namespace vellicor::gcode {
+
+// The polyline a stroke cuts along: its Path, or Start and End (put in
+// fallback).
+inline std::span<const PlanPoint> PathOf(const PlanStroke& stroke, PlanPoint (&fallback)[2]) {
+  if (!stroke.Path.empty()) return stroke.Path;
+  fallback[0] = stroke.Start;
+  fallback[1] = stroke.End;
+  return fallback;
+}
+
+// The squared distance between the segments ab and cd (0 when they touch).
+Extended SegmentSquaredDistance(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d);
+
+bool PathsOverlap(const PlanStroke& a, const PlanStroke& b, Extended tolerance);
+bool SamePath(const PlanStroke& a, const PlanStroke& b, Extended tolerance);
+bool IsClosed(const PlanStroke& stroke, Extended tolerance);
+bool LiesInside(const PlanStroke& inner, const PlanStroke& closed);
+
+}  // namespace vellicor::gcode

@@ -1,0 +1,200 @@
+#include "gcode/write/Write.h"
+
+#include <optional>
+#include <string>
+
+#include "core/Errors.h"
+#include "gcode/read/Interpreter.h"
+#include "gcode/read/Words.h"
+#include "gcode/write/ModalRestore.h"
+#include "gcode/write/ReversedStroke.h"
+#include "gcode/write/StrokeRun.h"
+#include "gcode/write/WriteErrors.h"
+#include "gcode/write/WriteMessages.h"
+#include "gcode/write/WrittenProgram.h"
+
+namespace vellicor::gcode {
+
+namespace {
+
+void CheckPlan(const Reading& reading, const Group& group, const PlanResult& plan) {
+  if (plan.Order.size() != group.StrokeCount || plan.Reversed.size() != plan.Order.size()) {
+    throw EWritePlan(messages::kPlansDoNotMatch);
+  }
+  std::vector<bool> seen(group.StrokeCount, false);
+  for (std::size_t pos = 0; pos < plan.Order.size(); ++pos) {
+    const std::uint32_t k = plan.Order[pos];
+    if (k >= group.StrokeCount || seen[k]) throw EWritePlan(messages::kNotAPermutation);
+    seen[k] = true;
+    const Stroke& stroke = reading.Strokes[group.FirstStroke + k];
+    if (plan.Reversed[pos] && (!stroke.Reversible || stroke.Kept != KeptReason::Movable)) {
+      throw EWritePlan(FormatMessage(messages::kNotReversible, std::to_string(stroke.OwnLine + 1),
+                                     messages::kNotMarkedReversible));
+    }
+  }
+}
+
+void CopyLines(WrittenProgram& out, std::string_view text, const Reading& reading,
+               std::uint32_t first, std::uint32_t end) {
+  for (std::uint32_t i = first; i < end; ++i) {
+    const SourceLine& line = reading.Table.Lines[i];
+    out.Copy(LineText(text, line), line.End);
+  }
+}
+
+// One tool-up move in the file's travel style, to `to` in XY or to z.
+void TravelMove(WrittenProgram& out, std::optional<XY> to, std::optional<Extended> z) {
+  const WritingStyle& style = out.Style();
+  StyledLine line = out.NewLine();
+  line.G(style.TravelWithG1 ? 10 : 0);
+  if (to) line.Axis('X', to->X).Axis('Y', to->Y);
+  if (z) line.Axis('Z', *z);
+  const Modes& now = out.State().Modal;
+  if (style.TravelWithG1 && style.TravelFeed && (!now.HasF() || now.F != *style.TravelFeed)) {
+    line.Value('F', *style.TravelFeed);
+  }
+  out.Add(line);
+}
+
+void WriteTravel(WrittenProgram& out, const Stroke& stroke, XY to) {
+  const MachineState& now = out.State();
+  if (stroke.HasZ && (!now.HasZ() || now.Z < stroke.ApproachZ)) {
+    TravelMove(out, std::nullopt, stroke.ApproachZ);
+  }
+  if (!now.HasXY() || now.X != to.X || now.Y != to.Y) TravelMove(out, to, std::nullopt);
+  if (stroke.HasZ && now.Z != stroke.ApproachZ) TravelMove(out, std::nullopt, stroke.ApproachZ);
+}
+
+void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& reading,
+                 const Stroke& stroke, bool reversed) {
+  // The lead's lines before its first travel line go before the new travel,
+  // the rest after it, so a comment on the plunge stays next to it.
+  std::uint32_t firstTravel = stroke.FirstLine;
+  while (firstTravel < stroke.OwnLine &&
+         reading.Table.Lines[firstTravel].Role != LineRole::Travel) {
+    ++firstTravel;
+  }
+  const auto copyLead = [&](std::uint32_t first, std::uint32_t end) {
+    for (std::uint32_t i = first; i < end; ++i) {
+      const SourceLine& line = reading.Table.Lines[i];
+      if (line.Role != LineRole::Travel) out.Copy(LineText(text, line), line.End);
+    }
+  };
+  copyLead(stroke.FirstLine, firstTravel);
+  const std::vector<RunLine> run = FollowStroke(text, reading, stroke);
+  WriteTravel(out, stroke, reversed ? stroke.End : stroke.Start);
+  copyLead(firstTravel, stroke.OwnLine);
+  if (!out.Servo()) {
+    for (const RunLine& line : run) out.LearnServo(line.Said, line.Meaning);
+  }
+  // A reversed stroke's moves carry their own G word, feed and power.
+  const std::size_t relying = reversed ? FirstXYMove(run) : run.size();
+  RestoreModes(out, stroke.Expected, ReliedOn(MeaningsOf(run, 0, relying)), stroke.OwnLine);
+  if (reversed) {
+    WriteReversed(out, run);
+    return;
+  }
+  for (const RunLine& line : run) out.Copy(line.Bytes, line.End);
+}
+
+void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& reading,
+                     const Group& group, const PlanResult& plan) {
+  const Stroke& first = reading.Strokes[group.FirstStroke];
+  const Stroke& last = reading.Strokes[group.FirstStroke + group.StrokeCount - 1];
+  CopyLines(out, text, reading, group.FirstLine, first.FirstLine);
+  for (std::size_t pos = 0; pos < plan.Order.size(); ++pos) {
+    WriteStroke(out, text, reading, reading.Strokes[group.FirstStroke + plan.Order[pos]],
+                plan.Reversed[pos]);
+  }
+  const MachineState& now = out.State();
+  if (group.EndHasZ && (!now.HasZ() || now.Z < group.EndZ)) {
+    TravelMove(out, std::nullopt, group.EndZ);
+  }
+  RestoreModes(out, group.EndModal, ModesToRestore{}, last.LastLine);
+  CopyLines(out, text, reading, last.LastLine + 1, group.LastLine + 1);
+}
+
+// The input's state after lines [first, end), from `state`.
+MachineState Replayed(std::string_view text, const Reading& reading, MachineState state,
+                      std::uint32_t first, std::uint32_t end) {
+  for (std::uint32_t i = first; i < end; ++i) {
+    const Words words = ParseWords(LineText(text, reading.Table.Lines[i]));
+    if (words.Problem != nullptr || words.Form != LineForm::Words) continue;
+    const LineMeaning meaning = Interpret(state, words);
+    if (meaning.Refusal == nullptr) state = meaning.After;
+  }
+  return state;
+}
+
+// Where the input is after a group: its last stroke's end, its end state,
+// then its tail.
+MachineState InputAfterGroup(std::string_view text, const Reading& reading, const Group& group) {
+  const Stroke& last = reading.Strokes[group.FirstStroke + group.StrokeCount - 1];
+  MachineState state;
+  state.Modal = group.EndModal;
+  state.X = last.End.X;
+  state.Y = last.End.Y;
+  state.Known = MachineState::kX | MachineState::kY;
+  if (group.EndHasZ) {
+    state.Z = group.EndZ;
+    state.Known |= MachineState::kZ;
+  }
+  return Replayed(text, reading, state, last.LastLine + 1, group.LastLine + 1);
+}
+
+// The machine is elsewhere than the input had it: the lines that follow
+// would move from another point or plunge from another height.
+bool PositionDiffers(const MachineState& input, const MachineState& written) {
+  const bool xy =
+      input.HasXY() && (!written.HasXY() || input.X != written.X || input.Y != written.Y);
+  const bool z = input.HasZ() && (!written.HasZ() || input.Z != written.Z);
+  return xy || z;
+}
+
+// A stroke whose start and state are known can be travelled to anew.
+bool StartIsKnown(const Stroke& stroke) {
+  return stroke.Kept != KeptReason::UnknownStart && stroke.Kept != KeptReason::UnknownState;
+}
+
+}  // namespace
+
+bool KeepsFileOrder(const PlanResult& plan) {
+  for (std::size_t pos = 0; pos < plan.Order.size(); ++pos) {
+    if (plan.Order[pos] != pos || plan.Reversed[pos]) return false;
+  }
+  return true;
+}
+
+std::string Write(std::string_view text, const Reading& reading,
+                  const std::vector<PlanResult>& plans) {
+  if (reading.Refused || plans.size() != reading.Groups.size()) {
+    throw EWritePlan(messages::kPlansDoNotMatch);
+  }
+  for (std::size_t g = 0; g < plans.size(); ++g) CheckPlan(reading, reading.Groups[g], plans[g]);
+
+  std::string out;
+  out.reserve(text.size() + text.size() / 16 + 64);
+  if (reading.Table.Bom) out += "\xEF\xBB\xBF";
+  WrittenProgram program(out, reading.Style);
+  // The input's state where the machine may be elsewhere than in the input
+  // (after a group written anew); nullopt where both are the same.
+  std::optional<MachineState> input;
+  for (std::size_t g = 0; g < plans.size(); ++g) {
+    const Group& group = reading.Groups[g];
+    // A group in file order is copied, unless the machine does not start it
+    // where the input did: then its travel is written anew too.
+    const bool elsewhere = input && PositionDiffers(*input, program.State()) &&
+                           group.StrokeCount > 0 &&
+                           StartIsKnown(reading.Strokes[group.FirstStroke]);
+    if (group.StrokeCount == 0 || (KeepsFileOrder(plans[g]) && !elsewhere)) {
+      if (input) input = Replayed(text, reading, *input, group.FirstLine, group.LastLine + 1);
+      CopyLines(program, text, reading, group.FirstLine, group.LastLine + 1);
+    } else {
+      WriteMovedGroup(program, text, reading, group, plans[g]);
+      input = InputAfterGroup(text, reading, group);
+    }
+  }
+  return out;
+}
+
+}  // namespace vellicor::gcode
