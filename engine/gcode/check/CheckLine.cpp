@@ -1,5 +1,6 @@
 #include "gcode/check/CheckLine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vellicor::gcode::check {
@@ -160,6 +161,7 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
   if (pos < text.size() && text[pos] == '/') {
     ++pos;  // block delete: the line runs as written
   }
+  bool bareAxis = false;
   while (pos < text.size()) {
     const auto c = static_cast<unsigned char>(text[pos]);
     if (IsBlank(c)) {
@@ -181,6 +183,15 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
       ++pos;
       NumberText number;
       if (!ReadNumber(text, pos, number)) {
+        // "G28 X Y": homing names its axes without a value.
+        std::size_t next = pos;
+        while (next < text.size() && IsBlank(static_cast<unsigned char>(text[next]))) ++next;
+        const bool signOrPoint = next < text.size() &&
+                                 (text[next] == '+' || text[next] == '-' || text[next] == '.');
+        if ((word.Letter == 'X' || word.Letter == 'Y' || word.Letter == 'Z') && !signOrPoint) {
+          bareAxis = true;
+          continue;
+        }
         Refuse(line, std::string("the letter ") + word.Letter + " has no number");
         return;
       }
@@ -194,6 +205,8 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
         word.Code = CodeOf(number);
       }
       line.Words.push_back(word);
+      // Marlin's messages: the rest of the line is text for the display.
+      if (word.Letter == 'M' && (word.Value == 117.0L || word.Value == 118.0L)) break;
     } else if (c == '#' || c == '[' || c == '=') {
       Refuse(line, "parameters and expressions are not followed");
       return;
@@ -202,6 +215,15 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
       return;
     } else {
       Refuse(line, "a character that starts no word");
+      return;
+    }
+  }
+  if (bareAxis) {
+    const bool homing = std::any_of(line.Words.begin(), line.Words.end(), [](const CheckWord& w) {
+      return w.Letter == 'G' && (w.Value == 28.0L || w.Value == 30.0L);
+    });
+    if (!homing) {
+      Refuse(line, "an axis letter without a number outside homing");
       return;
     }
   }

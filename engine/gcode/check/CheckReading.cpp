@@ -89,16 +89,19 @@ class Reader {
 };
 
 bool Reader::Down(const Coordinate& z, std::uint64_t kind) const {
-  if (rule_.ZDownAtOrBelow && (!z.Known || z.Value > *rule_.ZDownAtOrBelow)) {
+  // A value the program has not set yet may be anything: the tool counts as
+  // down, so that every move that might cut is compared. (The spindle is off
+  // at a controller's start; S unset under the power rule is S0.)
+  if (rule_.ZDownAtOrBelow && z.Known && z.Value > *rule_.ZDownAtOrBelow) {
     return false;
   }
-  if (rule_.SpindleOnOff && (m_.Spindle == 50 || !m_.Speed.Known || !(m_.Speed.Value > 0.0L))) {
+  if (rule_.SpindleOnOff && (m_.Spindle == 50 || (m_.Speed.Known && !(m_.Speed.Value > 0.0L)))) {
     return false;
   }
   if (rule_.PowerOffValue && (!m_.Speed.Known || !(m_.Speed.Value > *rule_.PowerOffValue))) {
     return false;
   }
-  if (rule_.ServoDownValue && (!m_.Servo.Known || m_.Servo.Value != *rule_.ServoDownValue)) {
+  if (rule_.ServoDownValue && m_.Servo.Known && m_.Servo.Value != *rule_.ServoDownValue) {
     return false;
   }
   if (rule_.RapidIsTravel && kind == kRapid) {

@@ -235,8 +235,11 @@ CheckResult CheckSameCut(std::string_view input, std::string_view output, const 
   const std::size_t max = std::max<std::size_t>(options.MaxDifferences, 1);
   std::vector<Finding> findings;
   if (!NamesCondition(rule)) {
+    // Nothing tells a cut from travel (a program that never moves, say):
+    // only an unchanged program can be vouched for.
     CheckResult result;
-    result.Differences.push_back({0, 0, messages::kNoCondition});
+    result.Same = input == output;
+    if (!result.Same) result.Differences.push_back({0, 0, messages::kNoCondition});
     return result;
   }
 

@@ -33,6 +33,9 @@
 // of decimals such offsets are exact, so the rounding only absorbs the last
 // bit of the arithmetic. Blank lines carry nothing and are not compared.
 //
+// A rule with no condition at all tells nothing: the output is then the same
+// only when it is the input, byte for byte.
+//
 // After it returns, Same is true exactly when no difference was found;
 // otherwise Differences holds the first ones (at most MaxDifferences) in
 // the order above, each with a line number on either side (0 where that

@@ -46,8 +46,10 @@ TEST(CheckRefusalTest, ProgramsItCannotFollowAreDifferencesWithTheReason) {
   }
 }
 
-TEST(CheckRefusalTest, ARuleWithoutAConditionIsRefused) {
-  const auto result = CheckSameCut(fx::kRouter, fx::kRouter, ToolRule{}, CheckOptions{});
+TEST(CheckRefusalTest, ARuleWithoutAConditionVouchesOnlyForAnUnchangedProgram) {
+  EXPECT_TRUE(CheckSameCut(fx::kRouter, fx::kRouter, ToolRule{}, CheckOptions{}).Same);
+  const std::string changed = std::string(fx::kRouter) + "(added)\n";
+  const auto result = CheckSameCut(fx::kRouter, changed, ToolRule{}, CheckOptions{});
   EXPECT_FALSE(result.Same);
   ASSERT_EQ(result.Differences.size(), 1u);
   EXPECT_NE(result.Differences[0].Description.find("no condition"), std::string::npos);
@@ -66,7 +68,9 @@ TEST(CheckLimitTest, NamesNoMoreThanTheFirstDifferences) {
   const auto result = CheckSameCut(input, output, fx::ZRule(), options);
   EXPECT_FALSE(result.Same);
   EXPECT_EQ(result.Differences.size(), 10u);
-  EXPECT_EQ(result.CuttingMovesCompared, 120u);  // per hole: plunge, cut, lift
+  // Per hole: plunge, cut, lift; and the first move up from a height not
+  // yet known, which might cut.
+  EXPECT_EQ(result.CuttingMovesCompared, 121u);
 }
 
 // Programs of lines of words real files hold, in odd spacing and case;
@@ -201,4 +205,31 @@ TEST(CheckKeyTest, EveryMoveOffByOneThousandthIsFound) {
 }
 
 }  // namespace
+
+// A torch switched by M3 without any S, a servo or a height the program
+// has not set yet: the tool may be down, so the moves are compared as cuts.
+TEST(CheckUnknownValuesTest, MovesUnderAnUnsetSwitchAreComparedAsCuts) {
+  const std::string plasma =
+      "G21\nG90\nM05\nG00 X0 Y0\nM03\nG01 X10 Y0 F2500\nM05\nG00 X20 Y0\nM03\nG01 X30 Y0\nM05\n";
+  ToolRule onOff;
+  onOff.SpindleOnOff = true;
+  const auto same = CheckSameCut(plasma, plasma, onOff, CheckOptions{});
+  EXPECT_TRUE(same.Same);
+  EXPECT_EQ(same.CuttingMovesCompared, 2u);
+
+  std::string changed = plasma;
+  changed.replace(changed.find("X30"), 3, "X31");
+  EXPECT_FALSE(CheckSameCut(plasma, changed, onOff, CheckOptions{}).Same);
+}
+
+TEST(CheckUnknownValuesTest, HomingNamesItsAxesWithoutValues) {
+  const std::string pen = "G21\nG28 X Y\nM280 P0 S90\nG0 X1 Y1\nM280 P0 S30\nG1 X5 Y1 F3000\n";
+  ToolRule servo;
+  servo.ServoDownValue = 30.0L;
+  const auto result = CheckSameCut(pen, pen, servo, CheckOptions{});
+  EXPECT_TRUE(result.Same) << (result.Differences.empty() ? "" : result.Differences[0].Description);
+  EXPECT_EQ(result.CuttingMovesCompared, 1u);
+  const auto bare = CheckSameCut("G0 X\n", "G0 X\n", servo, CheckOptions{});
+  EXPECT_FALSE(bare.Same);
+}
 }  // namespace vellicor::gcode::check

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "Optimize.h"
 #include "classic/Workspace.h"
 #include "core/FileAccess.h"
 #include "gcode/check/CheckSameCut.h"
@@ -29,10 +30,13 @@ TEST(ClassicToolRuleTest, DownOnlyBelowTheZUpHeight) {
   EXPECT_FALSE(ClassicToolRule("2.54 mm").has_value());
 }
 
+// The classic run with its check, as the command line asks for it.
 CheckResult RunClassicAndCheck(std::string_view input) {
-  Workspace ws;
-  const std::string output = vellicor::testing::Optimize(ws, input);
-  return CheckSameCut(input, output, *ClassicToolRule(ws.Edit3.Text()), CheckOptions{});
+  OptimizeOptions options;
+  options.checkClassic = true;
+  const OptimizeResult run = vellicor::Optimize(input, options);
+  if (!run.check) throw std::logic_error("the classic run was not checked");
+  return run.check->result;
 }
 
 TEST(ClassicCheckTest, TheExampleComesOutTheSameCut) {
@@ -42,7 +46,9 @@ TEST(ClassicCheckTest, TheExampleComesOutTheSameCut) {
   for (const auto& d : result.Differences) {
     ADD_FAILURE() << d.Description;
   }
-  EXPECT_EQ(result.CuttingMovesCompared, 18u);  // per stroke: plunge, cuts, lift
+  // Per stroke: plunge, cuts, lift; and the first move up from a height not
+  // yet known, which might cut.
+  EXPECT_EQ(result.CuttingMovesCompared, 19u);
 }
 
 // The comment ends the group: both records are flushed nearest first, so
