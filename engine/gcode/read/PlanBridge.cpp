@@ -11,12 +11,45 @@ namespace {
 
 constexpr int kMaxArcDepth = 10;  // 2^10 = 1024 chords at most
 
+// A stroke's path, leaving out every vertex within margin of the last one
+// kept (the last vertex, End, is always kept). The dropped run a..v..b lies
+// within margin of the kept segment a-b: the distance to a segment is convex,
+// so along each dropped edge it is largest at a vertex, and every dropped
+// vertex is within margin of a.
+class ThinPath {
+ public:
+  ThinPath(std::vector<PlanPoint>& path, Extended margin) : path_(path), margin2_(margin * margin) {}
+
+  void Add(PlanPoint p) {
+    const PlanPoint& a = path_.back();
+    const Extended dx = p.X - a.X, dy = p.Y - a.Y;
+    const Extended d2 = dx * dx + dy * dy;
+    if (d2 == 0.0L || d2 <= margin2_) {
+      pending_ = d2 != 0.0L;
+      last_ = p;
+      return;
+    }
+    path_.push_back(p);
+    pending_ = false;
+  }
+
+  void Finish() {
+    if (pending_) path_.push_back(last_);
+  }
+
+ private:
+  std::vector<PlanPoint>& path_;
+  Extended margin2_;
+  bool pending_ = false;
+  PlanPoint last_;
+};
+
 // Arcs are cut into chords by halving, with nothing but + - * / and sqrt, so
 // every platform gets the same points (sine and cosine differ between C
 // libraries in the last bit).
 class ArcFlattener {
  public:
-  ArcFlattener(std::vector<PlanPoint>& path, PlanPoint centre, Extended radius, bool ccw)
+  ArcFlattener(ThinPath& path, PlanPoint centre, Extended radius, bool ccw)
       : path_(path), c_(centre), r_(radius), ccw_(ccw) {}
 
   void Arc(PlanPoint from, PlanPoint to) {
@@ -57,7 +90,7 @@ class ArcFlattener {
   void Bisect(PlanPoint from, PlanPoint to, int depth) {
     const Extended dx = to.X - from.X, dy = to.Y - from.Y;
     if (depth >= kMaxArcDepth || dx * dx + dy * dy <= r_ * r_ / 100.0L) {
-      path_.push_back(to);
+      path_.Add(to);
       return;
     }
     const PlanPoint mid = Midpoint(from, to, 1.0L);
@@ -65,19 +98,24 @@ class ArcFlattener {
     Bisect(mid, to, depth + 1);
   }
 
-  std::vector<PlanPoint>& path_;
+  ThinPath& path_;
   PlanPoint c_;
   Extended r_;
   bool ccw_;
 };
 
-PlanStroke ToPlanStroke(const Reading& reading, std::string_view text, const Stroke& s) {
+// scratch is the path's room while it grows, kept from stroke to stroke, so
+// each Path is allocated once at its final size.
+PlanStroke ToPlanStroke(const Reading& reading, std::string_view text, const Stroke& s,
+                        Extended margin, std::vector<PlanPoint>& scratch) {
   PlanStroke p;
   p.Start = PlanPoint{s.Start.X, s.Start.Y};
   p.End = PlanPoint{s.End.X, s.End.Y};
   p.Depth = s.HasZ ? s.LowestZ : 0.0L;
   p.Reversible = s.Reversible && s.Kept == KeptReason::Movable;
-  p.Path.push_back(p.Start);
+  scratch.clear();
+  scratch.push_back(p.Start);
+  ThinPath path(scratch, margin);
   MachineState state;
   state.Modal = s.Expected;
   state.X = s.Start.X;
@@ -95,21 +133,31 @@ PlanStroke ToPlanStroke(const Reading& reading, std::string_view text, const Str
         const PlanPoint from{state.X, state.Y};
         const PlanPoint centre{m.CentreA, m.CentreB};
         const Extended dx = from.X - centre.X, dy = from.Y - centre.Y;
-        ArcFlattener(p.Path, centre, std::sqrt(dx * dx + dy * dy),
+        ArcFlattener(path, centre, std::sqrt(dx * dx + dy * dy),
                      m.After.Modal.Motion == MotionCode::G3)
             .Arc(from, to);
       } else {
-        p.Path.push_back(to);
+        path.Add(to);
       }
     }
     state = m.After;
   }
+  path.Finish();
+  p.Path.assign(scratch.begin(), scratch.end());
   return p;
 }
 
 }  // namespace
 
 std::vector<PlanGroup> ToPlanGroups(const Reading& reading, std::string_view text) {
+  return ToPlanGroups(reading, text, 0.0L);
+}
+
+Extended ThinningMargin(Extended tolerance) { return tolerance / kThinningFraction; }
+
+std::vector<PlanGroup> ToPlanGroups(const Reading& reading, std::string_view text,
+                                    Extended margin) {
+  std::vector<PlanPoint> scratch;
   std::vector<PlanGroup> groups;
   if (reading.Refused) return groups;
   groups.reserve(reading.Groups.size());
@@ -119,7 +167,7 @@ std::vector<PlanGroup> ToPlanGroups(const Reading& reading, std::string_view tex
     if (g.Exit) pg.Exit = PlanPoint{g.Exit->X, g.Exit->Y};
     pg.Strokes.reserve(g.StrokeCount);
     for (std::uint32_t k = g.FirstStroke; k < g.FirstStroke + g.StrokeCount; ++k) {
-      pg.Strokes.push_back(ToPlanStroke(reading, text, reading.Strokes[k]));
+      pg.Strokes.push_back(ToPlanStroke(reading, text, reading.Strokes[k], margin, scratch));
     }
     groups.push_back(std::move(pg));
   }

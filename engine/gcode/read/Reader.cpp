@@ -124,6 +124,9 @@ Reading Read(std::string_view text, const ReadOptions& options) {
   StyleSeen style;
   state = MachineState{};
   for (std::uint32_t i = 0; i < count; ++i) {
+    // A comment or blank line changes nothing and is no stroke's: the first
+    // pass read it already.
+    if (lines[i].Form == LineForm::Comment || lines[i].Form == LineForm::Blank) continue;
     const std::string_view line = LineText(text, lines[i]);
     const Words words = ParseWords(line);
     const LineMeaning meaning = Interpret(state, words);

@@ -15,7 +15,10 @@
 // Strokes of a group are consecutive in Strokes and in the text. A group is
 // [FirstLine, LastLine]: its head (role Kept, stays in place), its strokes,
 // and its tail (role Kept) ending with its barrier line (role Barrier), if
-// any. Groups are consecutive and cover every line.
+// any: the lines after the last stroke's lift that do not cut (the job's M5,
+// a return to the origin, comments) are the tail's, not that stroke's, and
+// a dwell just after the lift stays with the stroke. Groups are consecutive
+// and cover every line.
 //
 // The writer moves strokes only within a group. To write stroke s after any
 // other stroke of its group it writes the non-travel lines of its lead, one

@@ -1,5 +1,6 @@
 #include "gcode/read/StrokeBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gcode/read/ReadMessages.h"
@@ -58,6 +59,8 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
 
 void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before) {
   CloseStroke(before, false);
+  TrimTail();
+  FreeUnknownFeed();
   // A line that acts on where the machine stands (G92 and G10 L20 take the
   // position as the new origin) needs the last stroke to end where it ended.
   if (kind == BarrierKind::Offset && afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
@@ -125,6 +128,18 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
   // next stroke's lead, and so do the comments before it.
   const std::uint16_t changes = meaning.Effects & ~(LineMeaning::kMoves | LineMeaning::kSetsMotion);
   const bool idle = !down && o.HasCut && changes == 0;
+  if (down) {
+    o.Lifted = false;
+    o.TailFrom.reset();
+  } else if (o.Lifted && !idle && !o.TailFrom && changes != LineMeaning::kDwell &&
+             changes != (LineMeaning::kDwell | LineMeaning::kOtherWords)) {
+    // A dwell just after the lift waits for it (a servo rising): it stays with the stroke.
+    o.TailFrom = index;
+    o.TailLastOwn = o.LastOwn;
+    o.TailSpindleChange = o.SpindleChange;
+    o.TailFeedBeforeF = o.FeedBeforeF;
+    o.TailState = before;
+  }
   if (!idle) o.LastOwn = index;
   const bool moves = meaning.Has(LineMeaning::kMoves);
   if (moves && after.Modal.Distance == DistanceMode::Relative) o.Relative = true;
@@ -151,6 +166,7 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
   } else if (o.CutStarted) {
     o.AfterCut = true;  // something between cuts: its place in a reversed stroke is unclear
   }
+  if (o.HasCut && !MoveIsDown(rule_, after, after)) o.Lifted = true;
 }
 
 void StrokeBuilder::AbandonTentative() {
@@ -186,23 +202,26 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
   s.LastLine = o.LastOwn;
   if (state.HasXY()) s.End = XY{state.X, state.Y};
   if (state.HasZ() && s.HasZ) s.EndZ = state.Z;
-  if (s.Kept == KeptReason::Movable) {
-    if (!s.Expected.HasF() && o.FeedBeforeF) {
-      s.Kept = KeptReason::UnknownState;
-    } else if (!atTravel && lifts_ && MoveIsDown(rule_, state, state)) {
-      s.Kept = KeptReason::ToolStillDown;
-    } else if (o.SpindleChange) {
-      s.Kept = KeptReason::SpindleChange;
-    } else if (s.Expected.Compensation) {
-      s.Kept = KeptReason::CompensationOn;
-    }
+  const auto k = static_cast<std::uint32_t>(r_.Strokes.size());
+  const KeptReason opened = s.Kept;
+  bool feedOnly = false;
+  s.Kept = Decide(opened, o.SpindleChange, o.FeedBeforeF, s.Expected, state, atTravel, feedOnly);
+  if (feedOnly) feedOnly_.push_back(k);
+  trimmed_.reset();
+  if (o.TailFrom) {
+    Trimmed t;
+    t.Stroke = k;
+    t.LastLine = o.TailLastOwn;
+    t.After = o.TailState;
+    t.Kept = Decide(opened, o.TailSpindleChange, o.TailFeedBeforeF, s.Expected, o.TailState, false,
+                    t.FeedOnly);
+    trimmed_ = t;
   }
   auto& lines = r_.Table.Lines;
   for (std::uint32_t i = s.FirstLine; i < s.OwnLine; ++i) {
     if (lines[i].Role != LineRole::Travel) lines[i].Role = LineRole::Lead;
   }
   for (std::uint32_t i = s.OwnLine; i <= s.LastLine; ++i) lines[i].Role = LineRole::Stroke;
-  const auto k = static_cast<std::uint32_t>(r_.Strokes.size());
   if (s.Kept != KeptReason::Movable) {
     if (k > 0) keptAfter_[k - 1] = lastAfter_;
     keptAfter_[k] = state.Modal;
@@ -214,6 +233,61 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
   leadFirst_ = s.LastLine + 1;
   travelSinceClose_ = false;
   afterClose_ = AfterClose::None;
+}
+
+KeptReason StrokeBuilder::Decide(KeptReason opened, bool spindleChange, bool feedBeforeF,
+                                  const Modes& expected, const MachineState& state, bool atTravel,
+                                  bool& feedOnly) const {
+  feedOnly = false;
+  if (opened != KeptReason::Movable) return opened;
+  KeptReason other = KeptReason::Movable;
+  if (!atTravel && lifts_ && MoveIsDown(rule_, state, state)) {
+    other = KeptReason::ToolStillDown;
+  } else if (spindleChange) {
+    other = KeptReason::SpindleChange;
+  } else if (expected.Compensation) {
+    other = KeptReason::CompensationOn;
+  }
+  if (!expected.HasF() && feedBeforeF) {
+    feedOnly = other == KeptReason::Movable;
+    return KeptReason::UnknownState;
+  }
+  return other;
+}
+
+void StrokeBuilder::TrimTail() {
+  // Only the group's last stroke gets here: a stroke closing after it resets
+  // trimmed_. Its lines after the lift (the job's M5, a dwell, a comment)
+  // act on the job, not on the stroke; they stay in place as the tail.
+  if (!trimmed_) return;
+  const Trimmed t = *trimmed_;
+  trimmed_.reset();
+  Stroke& s = r_.Strokes[t.Stroke];
+  auto& lines = r_.Table.Lines;
+  for (std::uint32_t i = t.LastLine + 1; i <= s.LastLine; ++i) lines[i].Role = LineRole::Kept;
+  s.LastLine = t.LastLine;
+  if (t.After.HasXY()) s.End = XY{t.After.X, t.After.Y};
+  if (t.After.HasZ() && s.HasZ) s.EndZ = t.After.Z;
+  s.Kept = t.Kept;
+  lastAfter_ = t.After.Modal;
+  if (s.Kept != KeptReason::Movable) {
+    if (t.Stroke > 0) keptAfter_[t.Stroke - 1] = prevAfter_;
+    keptAfter_[t.Stroke] = lastAfter_;
+  }
+  std::erase(feedOnly_, t.Stroke);
+  if (t.FeedOnly) feedOnly_.push_back(t.Stroke);
+}
+
+void StrokeBuilder::FreeUnknownFeed() {
+  // A feed no line of the group sets is the same unknown at every stroke's
+  // start and at the group's end: moving a stroke that relies on it changes
+  // nothing the machine sees.
+  if (!r_.Strokes.empty() && !lastAfter_.HasF()) {
+    for (std::uint32_t k : feedOnly_) {
+      if (k >= groupFirstStroke_) r_.Strokes[k].Kept = KeptReason::Movable;
+    }
+  }
+  feedOnly_.clear();
 }
 
 void StrokeBuilder::KeepLast(KeptReason reason) {
@@ -234,6 +308,8 @@ void StrokeBuilder::SetRoles(std::uint32_t first, std::uint32_t last, LineRole f
 }
 
 void StrokeBuilder::CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine> barrier) {
+  TrimTail();
+  FreeUnknownFeed();
   const auto strokeEnd = static_cast<std::uint32_t>(r_.Strokes.size());
   // The lines after the last stroke stay in place, travel included.
   const bool any = strokeEnd > groupFirstStroke_;

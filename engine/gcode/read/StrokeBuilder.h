@@ -42,7 +42,23 @@ class StrokeBuilder {
     bool FeedBeforeF = false;     // a G1/G2/G3 move before any F of its own
     bool OwnF = false;
     bool CutStarted = false, AfterCut = false;
+    bool Lifted = false;  // the tool came up after its last cut
+    // The first line after the lift that does something (an M5, a dwell, a
+    // setting): from there on the lines belong to the group's tail if no
+    // stroke follows in the group. With what the stroke was just before it.
+    std::optional<std::uint32_t> TailFrom;
+    std::uint32_t TailLastOwn = 0;
+    bool TailSpindleChange = false, TailFeedBeforeF = false;
+    MachineState TailState;
     std::vector<std::uint32_t> ZMoves;  // its Z-only moves (dropped if it turns out to be no stroke)
+  };
+  // The last closed stroke without the lines after its lift, in case no
+  // stroke follows it in its group.
+  struct Trimmed {
+    std::uint32_t Stroke = 0, LastLine = 0;
+    MachineState After;
+    KeptReason Kept = KeptReason::Movable;
+    bool FeedOnly = false;
   };
 
   void Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before);
@@ -51,6 +67,14 @@ class StrokeBuilder {
            const MachineState& before, bool down);
   // Ends the open stroke before `index` (a travel, a barrier, the end).
   void CloseStroke(const MachineState& state, bool atTravel);
+  // Why a stroke with these lines, closing in `state`, must stay in place;
+  // feedOnly says the only reason is a feed that is not known.
+  KeptReason Decide(KeptReason opened, bool spindleChange, bool feedBeforeF, const Modes& expected,
+                    const MachineState& state, bool atTravel, bool& feedOnly) const;
+  // Gives the lines after the group's last stroke's lift to the group's tail.
+  void TrimTail();
+  // Frees the strokes kept only for a feed that no line of the group sets.
+  void FreeUnknownFeed();
   void AbandonTentative();
   void CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine> barrier);
   void SplitKept();
@@ -76,6 +100,8 @@ class StrokeBuilder {
   // SplitKept ends a group).
   Modes lastAfter_, prevAfter_;
   std::map<std::uint32_t, Modes> keptAfter_;
+  std::optional<Trimmed> trimmed_;
+  std::vector<std::uint32_t> feedOnly_;  // strokes of the open group kept only for an unknown F
   const char* refused_ = nullptr;
   std::uint32_t refusedLine_ = 0;
 };

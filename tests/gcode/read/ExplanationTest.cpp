@@ -17,25 +17,24 @@ TEST(Explanation, TellsMachineRuleUnitsGroupsStrokesAndTravel) {
   EXPECT_EQ(e.Units, "mm");
   EXPECT_EQ(e.Strokes, 7U);
   EXPECT_FALSE(e.Refused);
-  ASSERT_EQ(e.Groups.size(), 7U);
-  EXPECT_EQ(e.Groups[2].Strokes, 3U);
-  EXPECT_EQ(e.Groups[3].Kept, "it starts or stops the spindle");
+  ASSERT_EQ(e.Groups.size(), 5U);
+  EXPECT_EQ(e.Groups[2].Strokes, 4U);
+  EXPECT_EQ(e.Groups[2].Kept, "");
   ASSERT_TRUE(e.Groups[0].Barrier);
   EXPECT_EQ(e.Groups[0].Barrier->Line, 6U);
   EXPECT_EQ(e.Groups[0].Barrier->Text, "T1");
   EXPECT_EQ(e.Groups[0].Barrier->Kind, "tool change");
-  EXPECT_EQ(e.Barriers.size(), 7U);
+  EXPECT_EQ(e.Barriers.size(), 5U);
   EXPECT_GT(e.Travel, 0.0L);
   const std::string shown = RenderExplanation(e);
   EXPECT_EQ(shown.substr(0, shown.find('\n', shown.find("group 1"))),
             "machine: mill (Z goes below 0 with the spindle on)\n"
             "tool rule: z:0 (Z crosses 0: down at or below Z0)\n"
             "units: mm\n"
-            "strokes: 7 in 7 groups\n"
+            "strokes: 7 in 5 groups\n"
             "travel (tool up, XY): 249.501\n"
             "group 1: lines 1-6, 0 strokes; ends at line 6 (tool change): T1");
-  EXPECT_NE(shown.find("group 4: lines 19-24, 1 stroke, kept in place: it starts or stops the "
-                       "spindle; ends at line 24 (tool change): T2\n"),
+  EXPECT_NE(shown.find("group 3: lines 8-24, 4 strokes; ends at line 24 (tool change): T2\n"),
             std::string::npos);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "ReadTestFiles.h"
@@ -91,6 +93,48 @@ TEST(PlanBridge, KeptStrokesAreNotReversible) {
   EXPECT_FALSE(groups[1].Strokes[0].Reversible);
   ASSERT_TRUE(groups[1].Start);  // where the stroke before it ended
   EXPECT_EQ(groups[1].Start->X, 5.0L);
+}
+
+// Distance from p to the segment a-b.
+Extended ToSegment(PlanPoint p, PlanPoint a, PlanPoint b) {
+  const Extended vx = b.X - a.X, vy = b.Y - a.Y;
+  const Extended len2 = vx * vx + vy * vy;
+  Extended t = len2 == 0.0L ? 0.0L : ((p.X - a.X) * vx + (p.Y - a.Y) * vy) / len2;
+  t = t < 0.0L ? 0.0L : (t > 1.0L ? 1.0L : t);
+  return Distance(p, PlanPoint{a.X + t * vx, a.Y + t * vy});
+}
+
+TEST(PlanBridge, ThinnedPathsStayWithinTheMarginOfEveryRealVertex) {
+  // A dense spiral (steps of about 0.016) and a full circle by arc.
+  std::string text = "G21\nG90\nG0 Z5\nG0 X50 Y50\nG1 Z-1 F100\n";
+  for (int k = 1; k <= 600; ++k) {
+    const double a = k * 0.003, r = 5.0 + k * 0.001;
+    char line[64];
+    std::snprintf(line, sizeof line, "G1 X%.4f Y%.4f\n", 50.0 + r * std::cos(a) - 5.0,
+                  50.0 + r * std::sin(a));
+    text += line;
+  }
+  text += "G2 X51 Y50 I10 J0\nG0 Z5\n";
+  const Reading r = Read(text);
+  const auto full = ToPlanGroups(r, text);
+  const Extended margin = ThinningMargin(2.5L);
+  EXPECT_EQ(margin, 2.5L / 64);
+  const auto thin = ToPlanGroups(r, text, margin);
+  ASSERT_EQ(full.size(), 1U);
+  ASSERT_EQ(full[0].Strokes.size(), 1U);
+  const auto& real = full[0].Strokes[0].Path;
+  const auto& kept = thin[0].Strokes[0].Path;
+  EXPECT_LT(kept.size() * 2, real.size());
+  EXPECT_EQ(kept.front().X, real.front().X);
+  EXPECT_EQ(kept.back().X, real.back().X);
+  EXPECT_EQ(kept.back().Y, real.back().Y);
+  for (const PlanPoint& p : real) {
+    Extended nearest = Distance(p, kept.front());
+    for (std::size_t k = 1; k < kept.size(); ++k) {
+      nearest = std::min(nearest, ToSegment(p, kept[k - 1], kept[k]));
+    }
+    EXPECT_LE(nearest, margin) << p.X << ' ' << p.Y;
+  }
 }
 
 TEST(PlanBridge, ARefusedReadingHasNoGroups) {

@@ -25,4 +25,8 @@ inline std::string Fixture(const std::string& name) {
   return ReadBytes(std::string(VELLICOR_GCODE_FIXTURES_DIR) + "/" + name);
 }
 
+inline std::string Style(const std::string& name) {
+  return ReadBytes(std::string(VELLICOR_GCODE_STYLES_DIR) + "/" + name);
+}
+
 }  // namespace vellicor::gcode::testing

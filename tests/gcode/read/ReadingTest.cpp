@@ -63,18 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "{| homing@5} {9-16 18-23 25-29 31-36 | setting that cannot be restored@38}"},
         StrokesCase{"laser-onoff.gcode", "{6-11 13-16 18-20 22-25 | program end@27}"},
         StrokesCase{"laser-power.gcode", "{6-9 11-14 16-18 20-23 | program end@25}"},
-        // The first cut's height is not known before it; the last stops the spindle.
+        // The first cut's height is not known before it; the M5 after the last
+        // lift is the job's, not the last stroke's: it stays in the tail.
         StrokesCase{"router-arcs.gcode",
                     "{| tape mark@1} {| tool change@7} {11-19* | stroke kept in place@11} "
-                    "{21-24 26-29 | stroke kept in place@31} {31-34* | distance mode change@35} "
+                    "{21-24 26-29 31-33 | distance mode change@35} "
                     "{| distance mode change@36} {| program end@37} {| tape mark@38}"},
-        // Each hole is a stroke; the one that stops the spindle stays last.
+        // Each hole is a stroke; the M05 before each tool change is the tail's.
         StrokesCase{"drill-toolchange.gcode",
-                    "{| tool change@6} {| tool change@7} {11-12 14-15 17-18 | stroke kept in "
-                    "place@20} {20-23* | tool change@24} {| tool change@25} {29-30 32-33 | "
-                    "stroke kept in place@35} {35-38* | program end@39}"},
+                    "{| tool change@6} {| tool change@7} {11-12 14-15 17-18 20-21 | tool "
+                    "change@24} {| tool change@25} {29-30 32-33 35-36 | program end@39}"},
         StrokesCase{"fixtures/lead-comments.gcode", "{6-8 13-15 | program end@18}"},
         StrokesCase{"fixtures/pecking.gcode", "{5-8 10-11 |}"},
+        // A later stroke sets F: the first relies on a feed that differs there.
+        StrokesCase{"fixtures/feed-set-by-a-later-stroke.gcode",
+                    "{5-7* | stroke kept in place@5} {9-11 |}"},
         StrokesCase{"fixtures/tool-down-at-end.gcode", "{5-7 | stroke kept in place@9} {9-10* | program end@11}"},
         StrokesCase{"fixtures/g92-after-stroke.gcode",
                     "{5-7 | stroke kept in place@9} {9-11* | coordinate offset@12} {14-16 |}"},

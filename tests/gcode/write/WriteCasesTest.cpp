@@ -35,7 +35,7 @@ const std::vector<WriteCase>& Cases() {
        "G21\nG90\nG0 Z5\nG0 X20 Y20\nG1 Z-1 F300\nX30 Y20 F800\nG2 X30 Y30 I0 J5\nG0 Z5\n"
        "G0 X0 Y0\nG1 Z-1 F300\nG1 X5 Y0 F800\nG0 Z5\nG0 X100 Y100\nG1 Z-1\nX110 Y100\nG0 Z5\n"
        "M5\nG0 X0 Y0\nM2\n",
-       "1,0",
+       "1,0,2",
        "G21\nG90\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X5 Y0 F800\nG0 Z5\nG0 X20 Y20\nG1 Z-1 F300\n"
        "X30 Y20 F800\nG2 X30 Y30 I0 J5\nG0 Z5\nG0 X100 Y100\nG1 Z-1\nX110 Y100\nG0 Z5\nM5\n"
        "G0 X0 Y0\nM2\n"},
@@ -46,7 +46,7 @@ const std::vector<WriteCase>& Cases() {
        "G21\nG90\nG0 Z5\nG0 X20 Y20\nG1 Z-1 F300\nX30 Y20 F800\nG2 X30 Y30 I0 J5\nG0 Z5\n"
        "G0 X0 Y0\nG1 Z-1 F300\nG1 X5 Y0 F800\nG0 Z5\nG0 X100 Y100\nG1 Z-1\nX110 Y100\nG0 Z5\n"
        "M5\nG0 X0 Y0\nM2\n",
-       "1r,0r",
+       "1r,0r,2",
        "G21\nG90\nG0 Z5\nG0 X5 Y0\nG1 Z-1 F300\nX0 Y0 F800\nG0 Z5\nG0 X30 Y30\nG1 Z-1 F300\n"
        "G3 X30 Y20 I0 J-5 F800\nG1 X20 Y20\nG0 Z5\nG0 X100 Y100\nG1 Z-1\nX110 Y100\nG0 Z5\nM5\n"
        "G0 X0 Y0\nM2\n"},

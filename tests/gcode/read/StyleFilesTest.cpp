@@ -1,0 +1,108 @@
+// The drawings of tests/gcode/styles, written the way common generators
+// write them: each is read with the rule a person would choose, and only
+// the strokes that really cannot move stay in place.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "ReadTestFiles.h"
+#include "gcode/read/Reading.h"
+
+namespace vellicor::gcode {
+namespace {
+
+// "strokes/groups, kept: own-last reason, ..." with 1-based lines.
+std::string Summary(const Reading& r) {
+  std::string text = std::to_string(r.Strokes.size()) + "/" + std::to_string(r.Groups.size()) +
+                     ", kept:";
+  for (const Stroke& s : r.Strokes) {
+    if (s.Kept == KeptReason::Movable) continue;
+    text += ' ' + std::to_string(s.OwnLine + 1) + '-' + std::to_string(s.LastLine + 1) + ' ' +
+            std::string(KeptReasonText(s.Kept));
+  }
+  return text;
+}
+
+struct StyleCase {
+  const char* File;
+  const char* Rule;     // ToolRule::Reason, its start; or the refusal's reason
+  const char* Summary;  // Summary(); or "refused@LINE"
+};
+
+class StyleFiles : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(StyleFiles, ReadWithTheRuleAPersonSeesAndOnlyTheNeededStrokesKept) {
+  const std::string text = testing::Style(GetParam().File);
+  const Reading r = Read(text);
+  if (r.Refused) {
+    EXPECT_EQ("refused@" + std::to_string(r.Refused->Line + 1), GetParam().Summary);
+    EXPECT_EQ(r.Refused->Reason, GetParam().Rule);
+    return;
+  }
+  EXPECT_EQ(r.Rule.Reason.substr(0, std::string(GetParam().Rule).size()), GetParam().Rule);
+  EXPECT_EQ(Summary(r), GetParam().Summary);
+}
+
+constexpr const char* kZ = "Z crosses 0";
+constexpr const char* kOnOff = "M3/M4 with S > 0";
+constexpr const char* kG0 = "nothing else tells";
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, StyleFiles,
+    ::testing::Values(
+        // The job's closing M05 after the last lift belongs to the tail.
+        StyleCase{"carbide-create.nc", kZ, "10/2, kept:"},
+        StyleCase{"estlcam-router.nc", kZ, "10/1, kept:"},
+        StyleCase{"flatcam-drill.gcode", kZ, "20/5, kept:"},
+        // M03 and its warm-up G4 P1 come before the first travel: the head's.
+        StyleCase{"flatcam-iso.gcode", kZ, "12/1, kept:"},
+        // Its first Z comes after the first XY move: the first cut's height is unknown.
+        StyleCase{"fusion-grbl.nc", kZ,
+                  "10/9, kept: 15-22 it relies on a feed, power or height not set before it"},
+        StyleCase{"grbl-servo-m3.gcode", "M3 S.. at exactly two values", "12/1, kept:"},
+        StyleCase{"inkscape-gcodetools.ngc", kZ, "12/3, kept:"},
+        StyleCase{"jtech-laser.gcode", kOnOff, "15/1, kept:"},
+        StyleCase{"lasergrbl-vector.nc", kOnOff, "12/1, kept:"},
+        StyleCase{"lightburn-grbl.gc", "nothing else tells", "14/4, kept:"},
+        StyleCase{"marlin-servo-pen.gcode", "servo commands", "12/2, kept:"},
+        StyleCase{"sheetcam-plasma.tap", kOnOff, "8/2, kept:"},
+        // It never sets F: the same unknown feed at every stroke.
+        StyleCase{"vpype-z.gcode", kZ, "14/1, kept:"},
+        // Comments after every word, G64 and M9 stop groups (settings it cannot restore).
+        StyleCase{"pcb2gcode-iso.ngc", kZ, "3/3, kept:"},
+        StyleCase{"easel-grbl.nc", kZ, "3/1, kept:"},
+        // Power by M3 P and S on each G1, G0 travel: nothing but G0 tells up.
+        StyleCase{"luban-laser.nc", kG0, "3/1, kept:"},
+        // M106/M107 on a fan pin are M codes the mode does not know: barriers,
+        // so it saves nothing but cuts nothing differently.
+        StyleCase{"marlin-fan-laser.gcode", kG0, "3/8, kept:"},
+        // It ramps from Z51 to Z0 while moving: the ramp is read as part of the
+        // stroke (down at Z0), and a stroke that moves Z with XY is never reversed.
+        StyleCase{"drag-knife-ramp.gcode", kZ, "3/1, kept:"},
+        // G0 X Y Z from a cut at Z-1 moves in the material: one stroke throughout.
+        StyleCase{"g0-xyz-travel.gcode", kZ, "1/1, kept:"},
+        StyleCase{"msg-comments.nc", kZ, "3/1, kept:"},
+        // A program number is an O word: refused, since the independent check
+        // cannot follow it either.
+        StyleCase{"fanuc-program-number.nc", "O words (subroutines, loops) are not followed",
+                  "refused@2"},
+        StyleCase{"inch-g20.nc", kZ, "3/1, kept:"},
+        StyleCase{"numbered-lines.nc", kZ, "3/1, kept:"},
+        StyleCase{"mach3-m30-percent.tap", kZ, "3/4, kept:"},
+        // G53 at the start and the end, G43 after the tool change: barriers;
+        // the first cut's height after them is not known.
+        StyleCase{"g53-retract.nc", kZ,
+                  "3/4, kept: 5-8 it relies on a feed, power or height not set before it"},
+        StyleCase{"g43-after-toolchange.nc", kZ,
+                  "3/4, kept: 6-9 it relies on a feed, power or height not set before it"}),
+    [](const auto& info) {
+      std::string name = info.param.File;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+}  // namespace
+}  // namespace vellicor::gcode
