@@ -42,8 +42,10 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
   const bool movesXY = meaning.Has(LineMeaning::kMovesXY);
   const bool down = meaning.Has(LineMeaning::kMoves) && MoveIsDown(rule_, before, meaning.After);
   if (movesXY && !down) {
-    if (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0) {
-      // A travel that also does something else cannot be dropped.
+    if (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment) {
+      // A travel that also does something else cannot be dropped; nor can
+      // one that carries a comment ("G00 X1 Y2 ( rapid move to begin. )"),
+      // since every comment of the file is kept.
       Barrier(index, BarrierKind::Setting, before);
       return;
     }

@@ -208,12 +208,14 @@ Words ParseWords(std::string_view line) {
     }
     if (c == '(') {
       comment = true;
+      w.HasComment = true;
       while (i < n && line[i] != ')') ++i;
       if (i < n) ++i;
       continue;
     }
     if (c == ';') {
       comment = true;
+      w.HasComment = true;
       break;
     }
     const bool lower = c >= 'a' && c <= 'z';

@@ -46,6 +46,7 @@ struct Words {
   bool LowerCase = false;   // a word letter written in lower case
   // X, Y or Z without a number: only a homing command (G28 X Y) may say so.
   bool BareAxis = false;
+  bool HasComment = false;  // a "( ... )" or "; ..." comment stands on the line
   // Nullptr when the line was read; else why it cannot be.
   const char* Problem = nullptr;
 
