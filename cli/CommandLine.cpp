@@ -51,7 +51,8 @@ std::variant<CliOptions, int> ParseCommandLine(const std::vector<std::string>& a
   app.add_option("--mode", mode, messages::kHelpMode)
       ->type_name("classic|gcode")
       ->check(CLI::IsMember({"classic", "gcode"}).description(""));
-  auto* zUp = app.add_option("--z-up", o.zUp, "The text after G00 Z that opens a stroke (default 2.5400)")
+  auto* zUp = app.add_option("--z-up", o.zUp,
+                             "The text after G00 Z that opens a stroke (default 2.5400)")
       ->type_name("TEXT");
   bool noFinish = false;
   auto* noFinishFlag = app.add_flag("--no-finish", noFinish,
@@ -104,8 +105,8 @@ std::variant<CliOptions, int> ParseCommandLine(const std::vector<std::string>& a
   const CLI::Option* onlyGcode[] = {machineOption, toolOption,  reverseFlag,
                                     noReverseFlag, improve,     explain};
   const CLI::Option* onlyClassic[] = {zUp, noFinishFlag};
-  for (const CLI::Option* option : o.gcodeMode ? std::span<const CLI::Option* const>(onlyClassic)
-                                                   : std::span<const CLI::Option* const>(onlyGcode)) {
+  using Options = std::span<const CLI::Option* const>;
+  for (const CLI::Option* option : o.gcodeMode ? Options(onlyClassic) : Options(onlyGcode)) {
     if (option->count() == 0) continue;
     return ReportUsageError(
         err, FormatMessage(o.gcodeMode ? messages::kOnlyClassic : messages::kOnlyGcode,
