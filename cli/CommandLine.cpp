@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <span>
 
 #include "CliMessages.h"
+#include "core/Errors.h"
+#include "gcode/read/ToolChoice.h"
 
 namespace vellicor::cli {
 
@@ -44,10 +47,15 @@ std::variant<CliOptions, int> ParseCommandLine(const std::vector<std::string>& a
                      ->type_name("FILE");
   auto* inPlace =
       app.add_flag("--in-place", o.inPlace, "Write the result over INPUT (not with --output)");
-  app.add_option("--z-up", o.zUp, "The text after G00 Z that opens a stroke (default 2.5400)")
+  std::string mode = "classic";
+  app.add_option("--mode", mode, messages::kHelpMode)
+      ->type_name("classic|gcode")
+      ->check(CLI::IsMember({"classic", "gcode"}).description(""));
+  auto* zUp = app.add_option("--z-up", o.zUp,
+                             "The text after G00 Z that opens a stroke (default 2.5400)")
       ->type_name("TEXT");
   bool noFinish = false;
-  app.add_flag("--no-finish", noFinish,
+  auto* noFinishFlag = app.add_flag("--no-finish", noFinish,
                "Skip \"Clear and finish\": keep the empty line after each stroke");
   auto* stats = app.add_flag("--stats", o.stats,
                              "Report records, lines, rapid travel and time on standard error");
@@ -55,10 +63,28 @@ std::variant<CliOptions, int> ParseCommandLine(const std::vector<std::string>& a
       "--json", o.json, "The same report as one JSON object on standard error (not with --stats)");
   auto* quiet =
       app.add_flag("-q,--quiet", o.quiet, "Show no progress (not with --stats or --json)");
+  auto* strict = app.add_flag("--strict", o.strict, messages::kHelpStrict);
+  auto* svg = app.add_option("--svg", o.svg, messages::kHelpSvg)->type_name("FILE");
+  std::string machine = "auto", tool = "auto";
+  bool reverse = false, noReverse = false;
+  auto* machineOption = app.add_option("--machine", machine, messages::kHelpMachine)
+                            ->type_name("auto|pen|laser|plasma|mill|knife");
+  auto* toolOption =
+      app.add_option("--tool", tool, messages::kHelpTool)
+          ->type_name("auto|z:VALUE|onoff|power:OFFVALUE|servo:DOWNVALUE|g0");
+  auto* reverseFlag = app.add_flag("--reverse", reverse, messages::kHelpReverse);
+  auto* noReverseFlag = app.add_flag("--no-reverse", noReverse, messages::kHelpNoReverse);
+  auto* improve = app.add_option("--improve", o.improve, messages::kHelpImprove)
+                      ->type_name("N")
+                      ->check(CLI::Range(0, 1000).description(""));
+  auto* explain = app.add_flag("--explain", o.explain, messages::kHelpExplain);
   app.set_version_flag("--version", std::string(messages::kProgram) + " " + VELLICOR_VERSION);
   inPlace->excludes(output);
   stats->excludes(json);
   quiet->excludes(stats)->excludes(json);
+  reverseFlag->excludes(noReverseFlag);
+  explain->excludes(output)->excludes(inPlace)->excludes(stats)->excludes(svg);
+  (void)strict;
 
   // CLI11 consumes the arguments from the back.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -74,6 +100,25 @@ std::variant<CliOptions, int> ParseCommandLine(const std::vector<std::string>& a
     return ReportUsageError(err, e.what());
   }
   o.finish = !noFinish;
+  o.gcodeMode = mode == "gcode";
+  // Options of the other mode would be ignored without a word: say so instead.
+  const CLI::Option* onlyGcode[] = {machineOption, toolOption,  reverseFlag,
+                                    noReverseFlag, improve,     explain};
+  const CLI::Option* onlyClassic[] = {zUp, noFinishFlag};
+  using Options = std::span<const CLI::Option* const>;
+  for (const CLI::Option* option : o.gcodeMode ? Options(onlyClassic) : Options(onlyGcode)) {
+    if (option->count() == 0) continue;
+    return ReportUsageError(
+        err, FormatMessage(o.gcodeMode ? messages::kOnlyClassic : messages::kOnlyGcode,
+                           option->get_name()));
+  }
+  if (reverse || noReverse) o.reverse = reverse;
+  try {
+    o.machine = gcode::ParseMachineOption(machine);
+    o.tool = gcode::ParseToolOption(tool);
+  } catch (const gcode::EToolOption& e) {
+    return ReportUsageError(err, e.what());
+  }
 
   if (o.inPlace && o.input == "-") return ReportUsageError(err, messages::kInPlaceNeedsFile);
   return o;

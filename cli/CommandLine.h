@@ -1,6 +1,7 @@
 #pragma once
 // What vellicor-cli is asked to do, read from its arguments.
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -8,12 +9,14 @@
 #include <vector>
 
 #include "classic/ClassicMessages.h"
+#include "gcode/ToolRule.h"
 
 namespace vellicor::cli {
 
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitInputRejected = 1;  // a line the optimizer rejects
 inline constexpr int kExitFailure = 2;        // usage, or a file that cannot be read or written
+inline constexpr int kExitCheckFailed = 3;    // the G-code mode's check found a different cut
 
 struct CliOptions {
   std::string input;   // "-" for standard input
@@ -24,6 +27,16 @@ struct CliOptions {
   bool stats = false;  // the human report on standard error
   bool json = false;   // the report as one JSON object on standard error
   bool quiet = false;  // no progress
+  bool strict = false; // classic mode: a changed cut is an error, not a warning
+  std::string svg;     // the before/after picture's file; empty: none
+
+  // The G-code mode and its options (nullopt: inferred from the file).
+  bool gcodeMode = false;
+  std::optional<gcode::MachineKind> machine;
+  std::optional<gcode::ToolRule> tool;
+  std::optional<bool> reverse;  // nullopt: by machine
+  int improve = 0;
+  bool explain = false;  // print the reading's account instead of a program
 };
 
 // Either the options to run with, or the exit code of a run that ends here:

@@ -57,6 +57,7 @@ std::string FormatJsonReport(const TravelReport& r) {
   j["rapid_travel_after"] = Rounded(static_cast<double>(r.travelAfter), 4);
   j["saving_percent"] = Rounded(r.SavingPercent(), 2);
   j["seconds"] = Rounded(r.seconds, 3);
+  if (!r.warning.empty()) j["warning"] = r.warning;
   // File names are bytes; a name that is not UTF-8 must not stop the report.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
 }

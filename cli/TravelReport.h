@@ -18,6 +18,9 @@ struct TravelReport {
   Extended travelBefore = 0.0L;  // rapid XY travel of the input
   Extended travelAfter = 0.0L;   // and of the output
   double seconds = 0.0;          // reading, optimizing and writing (and measuring the input)
+  // The check's warning (a changed cut), if any: the JSON report carries it,
+  // since nothing else may stand on standard error beside it.
+  std::string warning;
 
   // The travel saved, in percent of the travel before; NaN when there was
   // none before. Negative when the new order travels more.

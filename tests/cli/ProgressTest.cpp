@@ -89,7 +89,8 @@ TEST_F(Progress, ErrorMessageStartsOnALineOfItsOwn) {
             "\rvellicor-cli: <stdin>: 99% of 93003 lines\n"
             "vellicor-cli: <stdin>:93003: G00 X5 Y5: GOO modulban vez=0\n"
             "vellicor-cli: hint: the program does not seem to follow the Z-up convention (each "
-            "stroke opened by \"G00 Z\" and the Z-up text); --z-up sets that text\n");
+            "stroke opened by \"G00 Z\" and the Z-up text); --z-up sets that text, and --mode "
+            "gcode reads any G-code as a machine does\n");
 }
 
 }  // namespace
