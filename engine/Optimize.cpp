@@ -60,6 +60,29 @@ std::size_t CountLines(std::string_view text) {
   return lines;
 }
 
+// A rule that names no condition for tool down (a file with no tool-up
+// signal at all, an empty file) makes every move a cut: nothing may move, so
+// the output must be the input byte for byte. The independent check judges
+// every other run; it has no rule to read such a file under.
+bool NamesCondition(const gcode::ToolRule& rule) {
+  return rule.ZDownAtOrBelow || rule.SpindleOnOff || rule.PowerOffValue || rule.ServoDownValue ||
+         rule.RapidIsTravel;
+}
+
+gcode::check::CheckResult CheckGcodeRun(std::string_view input, const gcode::GcodeResult& run) {
+  if (NamesCondition(run.Rule)) {
+    return gcode::check::CheckSameCut(input, run.Output, run.Rule,
+                                      gcode::check::CheckOptions{.ReversalAllowed = run.Reverse});
+  }
+  gcode::check::CheckResult result;
+  result.Same = run.Output == input;
+  if (!result.Same) {
+    result.Differences.push_back(
+        {0, 0, "the output differs from the input, under a rule where every move cuts"});
+  }
+  return result;
+}
+
 // The G-code mode: read, order, write, and the independent check of the
 // output against the input before anything is handed on.
 OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& options) {
@@ -76,10 +99,7 @@ OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& optio
     return result;
   }
 
-  result.check = CheckReport{
-      gcode::ToolRuleText(run.Rule),
-      gcode::check::CheckSameCut(input, run.Output, run.Rule,
-                                 gcode::check::CheckOptions{.ReversalAllowed = run.Reverse})};
+  result.check = CheckReport{gcode::ToolRuleText(run.Rule), CheckGcodeRun(input, run)};
   result.gcode = GcodeSummary{run.Machine,        run.Rule,
                               run.Reverse,        run.Precedence,
                               run.Strokes,        run.StrokesMoved,
