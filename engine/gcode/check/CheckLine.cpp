@@ -131,6 +131,27 @@ int CodeOf(const NumberText& number) {
   return number.IntegerPart * 10 + tenth;
 }
 
+// "G28 X Y" (Marlin, grbl) names the axes to home without a number: an X, Y
+// or Z followed by neither a number nor a sign or point.
+bool IsHomingAxis(std::string_view text, std::size_t pos, char letter) {
+  if (letter != 'X' && letter != 'Y' && letter != 'Z') {
+    return false;
+  }
+  while (pos < text.size() && IsBlank(static_cast<unsigned char>(text[pos]))) {
+    ++pos;
+  }
+  return pos >= text.size() || (text[pos] != '+' && text[pos] != '-' && text[pos] != '.');
+}
+
+bool IsHomingLine(const CheckLine& line) {
+  for (const CheckWord& word : line.Words) {
+    if (word.Letter == 'G' && (word.Code == 280 || word.Code == 300)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Refuse(CheckLine& line, std::string reason) {
   line.Kind = CheckLineKind::Unreadable;
   line.Words.clear();
@@ -145,6 +166,7 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
   line.HasComment = false;
   line.Reason.clear();
 
+  char bareAxis = 0;  // an axis word with no number, as homing lines name axes ("G28 X Y")
   std::size_t pos = 0;
   while (pos < text.size() && IsBlank(static_cast<unsigned char>(text[pos]))) {
     ++pos;
@@ -181,6 +203,10 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
       ++pos;
       NumberText number;
       if (!ReadNumber(text, pos, number)) {
+        if (IsHomingAxis(text, pos, word.Letter)) {
+          bareAxis = word.Letter;
+          continue;
+        }
         Refuse(line, std::string("the letter ") + word.Letter + " has no number");
         return;
       }
@@ -204,6 +230,10 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
       Refuse(line, "a character that starts no word");
       return;
     }
+  }
+  if (bareAxis != 0 && !IsHomingLine(line)) {
+    Refuse(line, std::string("the letter ") + bareAxis + " has no number");
+    return;
   }
   if (!line.Words.empty() || line.HasComment) {
     line.Kind = CheckLineKind::Words;
