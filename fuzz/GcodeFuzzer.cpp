@@ -29,6 +29,7 @@
 
 #include "GcodeProgram.h"
 #include "Optimize.h"
+#include "gcode/OptimizeGcode.h"
 #include "gcode/read/ToolChoice.h"
 
 namespace {
@@ -68,6 +69,13 @@ vellicor::OptimizeOptions OptionsFrom(std::string_view bytes) {
 
 void CheckRun(const std::string& program, const vellicor::OptimizeOptions& options) {
   const vellicor::OptimizeResult result = vellicor::Optimize(program, options);
+  // To turn a finding into a test: VELLICOR_FUZZ_SHOW=1 gcode_fuzzer FINDING
+  // prints the program the input stands for, and what the stages write of it
+  // (the entry point hands on nothing that its check does not find the same).
+  if (std::getenv("VELLICOR_FUZZ_SHOW") != nullptr) {
+    std::fprintf(stderr, "--- program\n%s--- output\n%s---\n", program.c_str(),
+                 vellicor::gcode::OptimizeGcode(program, options.gcode).Output.c_str());
+  }
   if (result.rejected) {
     if (!result.output.empty()) Fail("a refused run left output to write");
     return;
