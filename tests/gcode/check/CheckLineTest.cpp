@@ -67,6 +67,10 @@ const LineRow kLines[] = {
     {"Checksum", "N3 G1 X1*57", CheckLineKind::Unreadable, "", false},
     {"TwoDecimalPoints", "G1 X1.2.3", CheckLineKind::Unreadable, "", false},
     {"LetterWithoutNumber", "G1 X", CheckLineKind::Unreadable, "", false},
+    // Marlin and grbl name the axes to home without numbers; elsewhere a
+    // bare axis is unreadable.
+    {"HomingNamesBareAxes", "G28 X Y", CheckLineKind::Words, "G28", false},
+    {"BareAxisOutsideHoming", "G0 X Y1", CheckLineKind::Unreadable, "", false},
     {"HighBytesOutsideAComment", "G1 X1 \xC3\xA9", CheckLineKind::Unreadable, "", false},
     {"NulByte", std::string_view("G1\0X1", 5), CheckLineKind::Unreadable, "", false},
     {"SubroutineWord", "O100 sub", CheckLineKind::Unreadable, "", false},
