@@ -31,7 +31,7 @@ TEST(ClassicToolRuleTest, DownOnlyBelowTheZUpHeight) {
 
 CheckResult RunClassicAndCheck(std::string_view input) {
   Workspace ws;
-  const std::string output = vellicor::testing::Optimize(ws, input);
+  const std::string output = vellicor::testing::RunCommands(ws, input);
   return CheckSameCut(input, output, *ClassicToolRule(ws.Edit3.Text()), CheckOptions{});
 }
 
