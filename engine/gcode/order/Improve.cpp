@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "gcode/order/StrokeNeighbours.h"
+
 namespace vellicor::gcode {
 
 namespace {
 
-// How far, in positions, a run is reversed or moved.
-constexpr std::size_t kWindow = 32;
+// How many near strokes each stroke offers as places to go.
+constexpr std::size_t kNeighbours = 10;
 // The longest run Or-opt moves.
 constexpr std::size_t kLongestRun = 3;
 
@@ -22,24 +24,36 @@ class Improver {
         budget_(budget),
         order_(order),
         n_(order.Order.size()),
-        pos_(n_) {
+        pos_(n_),
+        near_(FindStrokeNeighbours(group.Strokes, kNeighbours)) {
     for (std::size_t p = 0; p < n_; ++p) pos_[order_.Order[p]] = p;
+    // Finding the neighbours is work too.
+    evaluated_ = n_ * kNeighbours;
   }
 
   std::uint64_t Run() {
-    for (bool improved = true; improved && evaluated_ < budget_;) {
+    for (bool improved = true; improved && Left();) {
       improved = false;
-      for (std::size_t i = 0; i < n_ && evaluated_ < budget_; ++i) {
-        if (reverse_ && TryReverse(i)) improved = true;
+      for (std::size_t i = 0; i < n_ && Left(); ++i) {
         for (std::size_t k = 1; k <= kLongestRun && i + k <= n_; ++k) {
           if (TryMove(i, k)) improved = true;
         }
+        if (reverse_ && TryReverse(i)) improved = true;
       }
     }
     return moves_;
   }
 
  private:
+  // A candidate move and the travel it saves; the first one met wins a tie.
+  struct Best {
+    Extended Gain = 0.0L;
+    std::size_t A = 0, B = 0;
+    bool Reversed = false;
+    bool Found = false;
+  };
+
+  bool Left() const { return evaluated_ < budget_; }
   const PlanStroke& StrokeAt(std::size_t p) const { return group_.Strokes[order_.Order[p]]; }
   PlanPoint Entry(std::size_t p) const { return EntryOf(StrokeAt(p), order_.Reversed[p]); }
   PlanPoint Exit(std::size_t p) const { return ExitOf(StrokeAt(p), order_.Reversed[p]); }
@@ -55,53 +69,94 @@ class Improver {
   static Extended Leg(const std::optional<PlanPoint>& a, const std::optional<PlanPoint>& b) {
     return a && b ? LegLength(*a, *b) : 0.0L;
   }
-  static bool Shorter(Extended added, Extended removed) {
+  // A move is made only when it saves more than rounding noise, so that no
+  // pair of moves can undo each other for ever.
+  static bool Saves(Extended added, Extended removed) {
     return added + removed * 1e-12L < removed;
   }
-  bool MayReverse(std::size_t p) const { return StrokeAt(p).Reversible; }
-  // Whether a predecessor of the stroke at p lies at a position in [from, p).
-  bool WaitsWithin(std::size_t p, std::size_t from) const {
-    const std::uint32_t s = order_.Order[p];
-    for (std::uint32_t k = prec_.PredBegin[s]; k < prec_.PredBegin[s + 1]; ++k) {
-      const std::size_t q = pos_[prec_.Preds[k]];
-      if (q >= from && q < p) return true;
-    }
-    return false;
+  static void Offer(Best& best, Extended added, Extended removed, std::size_t a, std::size_t b,
+                    bool reversed) {
+    if (!Saves(added, removed)) return;
+    const Extended gain = removed - added;
+    if (!best.Found || gain > best.Gain) best = {gain, a, b, reversed, true};
   }
+  bool MayReverse(std::size_t p) const { return StrokeAt(p).Reversible; }
 
-  // Runs [i, j] in the opposite order, each stroke reversed.
-  bool TryReverse(std::size_t i) {
-    const std::size_t last = std::min(n_ - 1, i + kWindow);
-    for (std::size_t j = i; j <= last && evaluated_ < budget_; ++j) {
-      if (!MayReverse(j) || WaitsWithin(j, i)) return false;
+  // Whether positions [i, j] may be drawn in the opposite order, each
+  // reversed: every stroke may be, and no precedence joins two of them.
+  // O(j - i + the precedences of those strokes), counted as work.
+  bool MayReverseRun(std::size_t i, std::size_t j) {
+    for (std::size_t p = i; p <= j; ++p) {
       ++evaluated_;
-      const auto before = Before(i), after = After(j + 1);
-      const Extended removed = Leg(before, Entry(i)) + Leg(Exit(j), after);
-      const Extended added = Leg(before, Exit(j)) + Leg(Entry(i), after);
-      if (Shorter(added, removed)) {
-        std::reverse(order_.Order.begin() + i, order_.Order.begin() + j + 1);
-        for (std::size_t a = i, b = j; a < b; ++a, --b) {
-          const bool t = order_.Reversed[a];
-          order_.Reversed[a] = order_.Reversed[b];
-          order_.Reversed[b] = t;
-        }
-        for (std::size_t p = i; p <= j; ++p) order_.Reversed[p] = !order_.Reversed[p];
-        Renumber(i, j + 1);
-        ++moves_;
-        return true;
+      if (!MayReverse(p)) return false;
+      const std::uint32_t s = order_.Order[p];
+      for (std::uint32_t e = prec_.SuccBegin[s]; e < prec_.SuccBegin[s + 1]; ++e) {
+        const std::size_t q = pos_[prec_.Succs[e]];
+        if (q > p && q <= j) return false;
       }
     }
-    return false;
+    return true;
   }
 
-  // The run [i, i + k) to another gap g, forwards or reversed.
+  // 2-opt: the run [i, j] in the opposite order, each stroke reversed, so
+  // that two nearby ends meet. Tried for the runs that start at i and end
+  // just before a neighbour of the stroke at i - 1, or end at a neighbour of
+  // the stroke at i, in either case joining ends that lie near each other.
+  bool TryReverse(std::size_t i) {
+    Best best;
+    const auto consider = [&](std::size_t a, std::size_t b) {
+      if (a > b || b >= n_) return;
+      ++evaluated_;
+      const auto before = Before(a), after = After(b + 1);
+      const Extended removed = Leg(before, Entry(a)) + Leg(Exit(b), after);
+      const Extended added = Leg(before, Exit(b)) + Leg(Entry(a), after);
+      // Only a run that may be reversed is worth its check, and only when
+      // it would be the best so far.
+      if (Saves(added, removed) && (!best.Found || removed - added > best.Gain) &&
+          MayReverseRun(a, b)) {
+        best = {removed - added, a, b, true, true};
+      }
+    };
+    const std::uint32_t* near = near_.Of(order_.Order[i]);
+    for (std::size_t m = 0; m < near_.K && near[m] != kNoNeighbour; ++m) {
+      const std::size_t q = pos_[near[m]];
+      if (q > i) {
+        consider(i + 1, q);  // i's exit meets q's far end
+        consider(i, q - 1);  // i's entry side meets q's entry
+      } else {
+        consider(q + 1, i);
+        consider(q, i - 1);
+      }
+    }
+    consider(i, i);
+    if (!best.Found) return false;
+    ReverseRun(best.A, best.B);
+    ++moves_;
+    return true;
+  }
+
+  void ReverseRun(std::size_t i, std::size_t j) {
+    evaluated_ += j - i + 1;
+    std::reverse(order_.Order.begin() + static_cast<std::ptrdiff_t>(i),
+                 order_.Order.begin() + static_cast<std::ptrdiff_t>(j + 1));
+    for (std::size_t a = i, b = j; a < b; ++a, --b) {
+      const bool t = order_.Reversed[a];
+      order_.Reversed[a] = order_.Reversed[b];
+      order_.Reversed[b] = t;
+    }
+    for (std::size_t p = i; p <= j; ++p) order_.Reversed[p] = !order_.Reversed[p];
+    Renumber(i, j + 1);
+  }
+
+  // Or-opt: the run [i, i + k) to a gap next to a neighbour of its first or
+  // last stroke, forwards or (where every stroke of it may be, and none
+  // depends on another) reversed, as long as no stroke it passes must stay
+  // on its side.
   bool TryMove(std::size_t i, std::size_t k) {
     const std::size_t end = i + k;
-    // The gaps the run may go to without passing a stroke that must stay on
-    // its side: after no successor that follows it, before no predecessor
-    // that precedes it.
-    std::size_t latest = std::min(n_, end + kWindow);
-    std::size_t earliest = i > kWindow ? i - kWindow : 0;
+    // The gaps the run may go to: after no successor that follows it, before
+    // no predecessor that precedes it. O(the precedences of the run).
+    std::size_t latest = n_, earliest = 0;
     bool reversible = reverse_;
     for (std::size_t p = i; p < end; ++p) {
       const std::uint32_t s = order_.Order[p];
@@ -117,49 +172,63 @@ class Improver {
       reversible = reversible && MayReverse(p);
     }
     const auto before = Before(i), after = After(end);
-    const Extended holeRemoved = Leg(before, Entry(i)) + Leg(Exit(end - 1), after);
+    const PlanPoint first = Entry(i), last = Exit(end - 1);
+    const Extended holeRemoved = Leg(before, first) + Leg(last, after);
     const Extended holeAdded = Leg(before, after);
-    for (std::size_t g = earliest; g <= latest && evaluated_ < budget_; ++g) {
-      if (g >= i && g <= end) continue;
+    Best best;
+    const auto consider = [&](std::size_t g) {
+      if (g < earliest || g > latest || (g >= i && g <= end)) return;
       const auto left = Before(g), right = After(g);
       const Extended removed = holeRemoved + Leg(left, right);
       for (const bool reversed : {false, true}) {
         if (reversed && !reversible) continue;
         ++evaluated_;
-        const PlanPoint in = reversed ? Exit(end - 1) : Entry(i);
-        const PlanPoint out = reversed ? Entry(i) : Exit(end - 1);
-        const Extended added = holeAdded + Leg(left, in) + Leg(out, right);
-        if (Shorter(added, removed)) {
-          Apply(i, k, g, reversed);
-          return true;
-        }
+        const PlanPoint in = reversed ? last : first;
+        const PlanPoint out = reversed ? first : last;
+        Offer(best, holeAdded + Leg(left, in) + Leg(out, right), removed, g, 0, reversed);
+      }
+    };
+    for (const std::size_t p : {i, end - 1}) {
+      const std::uint32_t* near = near_.Of(order_.Order[p]);
+      for (std::size_t m = 0; m < near_.K && near[m] != kNoNeighbour; ++m) {
+        const std::size_t q = pos_[near[m]];
+        consider(q);
+        consider(q + 1);
       }
     }
-    return false;
+    consider(0);
+    consider(n_);
+    if (!best.Found) return false;
+    Apply(i, k, best.A, best.Reversed);
+    return true;
   }
 
   void Apply(std::size_t i, std::size_t k, std::size_t g, bool reversed) {
     auto& o = order_.Order;
     auto& r = order_.Reversed;
+    const auto at = [](auto& v, std::size_t p) { return v.begin() + static_cast<std::ptrdiff_t>(p); };
     std::size_t from, to, runAt;
     if (g > i) {
-      std::rotate(o.begin() + i, o.begin() + i + k, o.begin() + g);
-      std::rotate(r.begin() + i, r.begin() + i + k, r.begin() + g);
+      std::rotate(at(o, i), at(o, i + k), at(o, g));
+      std::rotate(at(r, i), at(r, i + k), at(r, g));
       from = i;
       to = g;
       runAt = g - k;
     } else {
-      std::rotate(o.begin() + g, o.begin() + i, o.begin() + i + k);
-      std::rotate(r.begin() + g, r.begin() + i, r.begin() + i + k);
+      std::rotate(at(o, g), at(o, i), at(o, i + k));
+      std::rotate(at(r, g), at(r, i), at(r, i + k));
       from = g;
       to = i + k;
       runAt = g;
     }
     if (reversed) {
-      std::reverse(o.begin() + runAt, o.begin() + runAt + k);
-      std::reverse(r.begin() + runAt, r.begin() + runAt + k);
+      std::reverse(at(o, runAt), at(o, runAt + k));
+      std::reverse(at(r, runAt), at(r, runAt + k));
       for (std::size_t p = runAt; p < runAt + k; ++p) r[p] = !r[p];
     }
+    // Shifting the strokes between is work, counted so that a far move on a
+    // long order is paid for.
+    evaluated_ += to - from;
     Renumber(from, to);
     ++moves_;
   }
@@ -175,6 +244,7 @@ class Improver {
   StrokeOrder& order_;
   const std::size_t n_;
   std::vector<std::size_t> pos_;  // stroke -> its position in the order
+  const StrokeNeighbours near_;
   std::uint64_t evaluated_ = 0, moves_ = 0;
 };
 
