@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
   print("1e6 mill strokes ordered with precedence:", "MillOrder/1000000", 5.0);
   const double effort = reporter.Seconds("PenImproveEffort1/100000/iterations:1");
   if (effort > 0) std::printf("%-48s %8.3f s\n", "1e5 pen strokes, --improve 1:", effort);
-  PrintSavings();
+  vellicor::bench::PrintSavings();
   benchmark::Shutdown();
   return 0;
 }
