@@ -177,9 +177,11 @@ PlanGroup SampleGroup(const std::string& layout, std::size_t n, bool pen, std::u
 }
 
 // The saving over the file's order of the greedy order and of the improved
-// one at efforts 1 and 5, on sample groups; printed, not timed.
+// one at efforts 1 and 5, on sample groups, and how much of the greedy
+// order's travel the improvement removes; printed, the time is the whole
+// table's.
 void PrintSavings() {
-  std::printf("\nsaving over file order  (layout, strokes, pen|mill: greedy, improve 1, 5)\n");
+  std::printf("\nsaving over file order (greedy, improve 1, improve 5; improve 5 over greedy)\n");
   double sums[3] = {0, 0, 0};
   int count = 0;
   for (const char* layout : {"uniform", "clustered", "grid"}) {
@@ -198,8 +200,9 @@ void PrintSavings() {
           ++column;
         }
         ++count;
-        std::printf("  %-10s %5zu %-4s  %6.1f %%  %6.1f %%  %6.1f %%\n", layout, n,
-                    pen ? "pen" : "mill", saved[0], saved[1], saved[2]);
+        std::printf("  %-10s %5zu %-4s  %6.1f %%  %6.1f %%  %6.1f %%   %6.1f %%\n", layout, n,
+                    pen ? "pen" : "mill", saved[0], saved[1], saved[2],
+                    100 * (1 - (100 - saved[2]) / (100 - saved[0])));
       }
     }
   }
@@ -207,9 +210,14 @@ void PrintSavings() {
               sums[2] / count);
 }
 
+void ImproveSavings(benchmark::State& state) {
+  for (auto _ : state) PrintSavings();
+}
+
 BENCHMARK(PenOrder)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MillOrder)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PenImproveEffort1)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ImproveSavings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace vellicor::bench
@@ -231,7 +239,6 @@ int main(int argc, char** argv) {
   print("1e6 mill strokes ordered with precedence:", "MillOrder/1000000", 5.0);
   const double effort = reporter.Seconds("PenImproveEffort1/100000/iterations:1");
   if (effort > 0) std::printf("%-48s %8.3f s\n", "1e5 pen strokes, --improve 1:", effort);
-  vellicor::bench::PrintSavings();
   benchmark::Shutdown();
   return 0;
 }
