@@ -1,6 +1,7 @@
 #include "gcode/order/Improve.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "gcode/order/StrokeNeighbours.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr std::size_t kNeighbours = 10;
 // The longest run Or-opt moves.
 constexpr std::size_t kLongestRun = 3;
+// The longest run a kick swaps.
+constexpr std::size_t kKickRun = 8;
 
 class Improver {
  public:
@@ -32,19 +35,115 @@ class Improver {
   }
 
   std::uint64_t Run() {
-    for (bool improved = true; improved && Left();) {
-      improved = false;
-      for (std::size_t i = 0; i < n_ && Left(); ++i) {
-        for (std::size_t k = 1; k <= kLongestRun && i + k <= n_; ++k) {
-          if (TryMove(i, k)) improved = true;
+    for (std::size_t p = 0; p < n_; ++p) Push(p);
+    Settle();
+    if (!Left()) return moves_;
+    // Then kicks, while work is left: two neighbouring runs of the order
+    // swapped, the places around them settled again, and the result kept
+    // only when shorter than the best so far; otherwise the part of the
+    // order that changed is put back.
+    std::vector<std::uint32_t> bestOrder = order_.Order;
+    std::vector<bool> bestReversed = order_.Reversed;
+    Extended bestDelta = delta_;
+    const Extended start = TravelOf(group_, order_);
+    evaluated_ += n_;
+    // A group that many kicks in a row have not shortened is taken as done,
+    // so that small groups do not spend the whole effort.
+    // The kicks' work is bounded by the group's size as well.
+    const std::uint64_t stalled = static_cast<std::uint64_t>(n_) + 50;
+    budget_ = std::min(budget_, evaluated_ + 200 * static_cast<std::uint64_t>(n_) + 20'000);
+    for (std::uint64_t sinceBetter = 0; Left() && sinceBetter < stalled; ++sinceBetter) {
+      lo_ = n_;
+      hi_ = 0;
+      if (!Kick()) continue;
+      Settle();
+      evaluated_ += hi_ - lo_;
+      if (Saves(start + delta_, start + bestDelta)) {
+        bestDelta = delta_;
+        sinceBetter = 0;
+        for (std::size_t p = lo_; p < hi_; ++p) {
+          bestOrder[p] = order_.Order[p];
+          bestReversed[p] = order_.Reversed[p];
         }
-        if (reverse_ && TryReverse(i)) improved = true;
+      } else {
+        delta_ = bestDelta;
+        for (std::size_t p = lo_; p < hi_; ++p) {
+          order_.Order[p] = bestOrder[p];
+          order_.Reversed[p] = bestReversed[p];
+        }
+        Renumber(lo_, hi_);
       }
     }
     return moves_;
   }
 
  private:
+  // Strokes are looked at again when an edge next to them changed, in the
+  // order they were queued, until none is left or the work is spent.
+  void Push(std::size_t p) {
+    if (p >= n_) return;
+    const std::uint32_t s = order_.Order[p];
+    if (queued_[s]) return;
+    queued_[s] = 1;
+    queue_.push_back(s);
+  }
+
+  void Settle() {
+    while (!queue_.empty() && Left()) {
+      const std::uint32_t s = queue_.front();
+      queue_.pop_front();
+      queued_[s] = 0;
+      const std::size_t i = pos_[s];
+      bool moved = false;
+      for (std::size_t k = 1; k <= kLongestRun && !moved; ++k) {
+        // The runs that start at the stroke and those that end at it.
+        moved = (i + k <= n_ && TryMove(i, k)) || (k > 1 && i + 1 >= k && TryMove(i + 1 - k, k));
+      }
+      if (!moved && reverse_) TryReverse(i);
+    }
+  }
+
+  // Swaps the runs [i, i + a) and [i + a, i + a + b) for a position and
+  // lengths drawn from a fixed sequence; false when the second run holds a
+  // successor of the first.
+  bool Kick() {
+    const std::size_t i = Draw(n_), a = 1 + Draw(kKickRun), b = 1 + Draw(kKickRun);
+    ++evaluated_;
+    const std::size_t mid = i + a, end = mid + b;
+    if (end > n_) return false;
+    for (std::size_t p = mid; p < end; ++p) {
+      const std::uint32_t s = order_.Order[p];
+      for (std::uint32_t e = prec_.PredBegin[s]; e < prec_.PredBegin[s + 1]; ++e) {
+        ++evaluated_;
+        const std::size_t q = pos_[prec_.Preds[e]];
+        if (q >= i && q < mid) return false;
+      }
+    }
+    const auto before = Before(i), after = After(end);
+    const Extended removed =
+        Leg(before, Entry(i)) + Leg(Exit(mid - 1), Entry(mid)) + Leg(Exit(end - 1), after);
+    const Extended added =
+        Leg(before, Entry(mid)) + Leg(Exit(end - 1), Entry(i)) + Leg(Exit(mid - 1), after);
+    const auto at = [](auto& v, std::size_t p) { return v.begin() + static_cast<std::ptrdiff_t>(p); };
+    std::rotate(at(order_.Order, i), at(order_.Order, mid), at(order_.Order, end));
+    std::rotate(at(order_.Reversed, i), at(order_.Reversed, mid), at(order_.Reversed, end));
+    Renumber(i, end);
+    evaluated_ += end - i;
+    delta_ += added - removed;
+    for (const std::size_t p : {i, i + b, end}) {
+      if (p > 0) Push(p - 1);
+      Push(p);
+    }
+    return true;
+  }
+
+  // A fixed sequence (a 64-bit linear congruential one), the same on every
+  // platform; the high bits, which are the random ones.
+  std::size_t Draw(std::size_t below) {
+    rng_ = rng_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>((rng_ >> 33) % below);
+  }
+
   // A candidate move and the travel it saves; the first one met wins a tie.
   struct Best {
     Extended Gain = 0.0L;
@@ -131,6 +230,11 @@ class Improver {
     consider(i, i);
     if (!best.Found) return false;
     ReverseRun(best.A, best.B);
+    delta_ -= best.Gain;
+    for (const std::size_t p : {best.A, best.B + 1}) {
+      if (p > 0) Push(p - 1);
+      Push(p);
+    }
     ++moves_;
     return true;
   }
@@ -200,6 +304,7 @@ class Improver {
     consider(n_);
     if (!best.Found) return false;
     Apply(i, k, best.A, best.Reversed);
+    delta_ -= best.Gain;
     return true;
   }
 
@@ -230,22 +335,34 @@ class Improver {
     // long order is paid for.
     evaluated_ += to - from;
     Renumber(from, to);
+    // The strokes on each side of every edge that changed.
+    for (const std::size_t p : {runAt, runAt + k, g > i ? i : i + k}) {
+      if (p > 0) Push(p - 1);
+      Push(p);
+    }
     ++moves_;
   }
 
   void Renumber(std::size_t from, std::size_t to) {
+    lo_ = std::min(lo_, from);
+    hi_ = std::max(hi_, to);
     for (std::size_t p = from; p < to; ++p) pos_[order_.Order[p]] = p;
   }
 
   const PlanGroup& group_;
   const Precedence& prec_;
   const bool reverse_;
-  const std::uint64_t budget_;
+  std::uint64_t budget_;
   StrokeOrder& order_;
   const std::size_t n_;
   std::vector<std::size_t> pos_;  // stroke -> its position in the order
   const StrokeNeighbours near_;
   std::uint64_t evaluated_ = 0, moves_ = 0;
+  std::deque<std::uint32_t> queue_;
+  std::vector<std::uint8_t> queued_ = std::vector<std::uint8_t>(n_);
+  Extended delta_ = 0.0L;            // the travel the moves made since the start saved, negated
+  std::size_t lo_ = 0, hi_ = 0;      // the positions changed since the last kick
+  std::uint64_t rng_ = 0x5eed;
 };
 
 }  // namespace
@@ -254,7 +371,13 @@ std::uint64_t ImproveOrder(const PlanGroup& group, const Precedence& precedence,
                            int effort, StrokeOrder& order) {
   if (effort <= 0 || order.Order.size() < 2) return 0;
   const std::uint64_t budget = static_cast<std::uint64_t>(effort) * kEvaluationsPerEffort;
-  return Improver(group, precedence, reverse, budget, order).Run();
+  // Each move saves more than rounding noise as its legs are summed; the
+  // whole order's travel, summed in order, must be shorter too, or the
+  // order given is kept.
+  const StrokeOrder given = order;
+  const std::uint64_t moves = Improver(group, precedence, reverse, budget, order).Run();
+  if (!(TravelOf(group, order) < TravelOf(group, given))) order = given;
+  return moves;
 }
 
 }  // namespace vellicor::gcode

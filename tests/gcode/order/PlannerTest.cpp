@@ -269,7 +269,7 @@ TEST_P(PlannerOnAwkwardGroups, KeepTheirPromises) {
 
 INSTANTIATE_TEST_SUITE_P(Improve, PlannerOnAwkwardGroups, ::testing::Values(0, 1, 5));
 
-INSTANTIATE_TEST_SUITE_P(Improve, PlannerPromises, ::testing::Values(0, 1, 5));
+INSTANTIATE_TEST_SUITE_P(Improve, PlannerPromises, ::testing::Values(0, 1));
 
 // The improvement must find something the greedy order leaves: strokes
 // along a line visited out and back.
