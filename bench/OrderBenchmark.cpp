@@ -140,9 +140,84 @@ void PenImproveEffort1(benchmark::State& state) {
   }
 }
 
+// Groups of the sizes real files have, in a random file order: short strokes
+// scattered uniformly, in a few tight clusters, or on a grid (a hatch or an
+// array of parts). Reversible when pen is set.
+PlanGroup SampleGroup(const std::string& layout, std::size_t n, bool pen, std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::uniform_int_distribution<std::int64_t> where(0, 2'000'000), step(-20'000, 20'000);
+  std::normal_distribution<double> spread(0.0, 60'000.0);
+  std::vector<std::pair<std::int64_t, std::int64_t>> centres;
+  for (int c = 0; c < 8; ++c) centres.emplace_back(where(rng), where(rng));
+  const auto side = static_cast<std::int64_t>(std::ceil(std::sqrt(static_cast<double>(n))));
+  PlanGroup group;
+  group.Start = PlanPoint{};
+  for (std::size_t i = 0; i < n; ++i) {
+    std::int64_t x, y;
+    if (layout == "uniform") {
+      x = where(rng);
+      y = where(rng);
+    } else if (layout == "clustered") {
+      const auto& c = centres[i % centres.size()];
+      x = c.first + static_cast<std::int64_t>(spread(rng));
+      y = c.second + static_cast<std::int64_t>(spread(rng));
+    } else {
+      x = static_cast<std::int64_t>(i) % side * 50'000;
+      y = static_cast<std::int64_t>(i) / side * 50'000;
+    }
+    PlanStroke s;
+    s.Start = {FourDecimals(x), FourDecimals(y)};
+    s.End = {FourDecimals(x + step(rng)), FourDecimals(y + step(rng))};
+    s.Path = {s.Start, s.End};
+    s.Reversible = pen;
+    group.Strokes.push_back(std::move(s));
+  }
+  std::shuffle(group.Strokes.begin(), group.Strokes.end(), rng);
+  return group;
+}
+
+// The saving over the file's order of the greedy order and of the improved
+// one at efforts 1 and 5, on sample groups, and how much of the greedy
+// order's travel the improvement removes; printed, the time is the whole
+// table's.
+void PrintSavings() {
+  std::printf("\nsaving over file order (greedy, improve 1, improve 5; improve 5 over greedy)\n");
+  double sums[3] = {0, 0, 0};
+  int count = 0;
+  for (const char* layout : {"uniform", "clustered", "grid"}) {
+    for (const std::size_t n : {30, 300, 3000}) {
+      for (const bool pen : {true, false}) {
+        const PlanGroup group = SampleGroup(layout, n, pen, n * 7 + (pen ? 1 : 2));
+        double saved[3];
+        int column = 0;
+        for (const int effort : {0, 1, 5}) {
+          PlanOptions options;
+          options.Reverse = pen;
+          options.Improve = effort;
+          const auto result = gcode::PlanGroupOrder(group, options);
+          saved[column] = static_cast<double>(100 * (1 - result.TravelAfter / result.TravelBefore));
+          sums[column] += saved[column];
+          ++column;
+        }
+        ++count;
+        std::printf("  %-10s %5zu %-4s  %6.1f %%  %6.1f %%  %6.1f %%   %6.1f %%\n", layout, n,
+                    pen ? "pen" : "mill", saved[0], saved[1], saved[2],
+                    100 * (1 - (100 - saved[2]) / (100 - saved[0])));
+      }
+    }
+  }
+  std::printf("  %-21s  %6.1f %%  %6.1f %%  %6.1f %%\n", "mean", sums[0] / count, sums[1] / count,
+              sums[2] / count);
+}
+
+void ImproveSavings(benchmark::State& state) {
+  for (auto _ : state) PrintSavings();
+}
+
 BENCHMARK(PenOrder)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MillOrder)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PenImproveEffort1)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ImproveSavings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace vellicor::bench

@@ -208,17 +208,19 @@ BasicNearestIndex<Rules>::BasicNearestIndex(std::size_t count, PointAt pointAt) 
   }
   // Written once, below; not cleared first.
   points_ = std::make_unique_for_overwrite<Point[]>(keys.size());
+  // Each point holds its partner's key until every place is known, so the
+  // points are written in one scattered pass, and then turned into places in
+  // a pass in tree order.
   for (std::size_t i = 0; i < count; ++i) {
     const IndexedPoint p = pointAt(i);
-    points_[placeOfIndex[i]] = {p.X, p.Y, p.Key, 0, p.Live, kAlone};
+    points_[placeOfIndex[i]] = {p.X, p.Y, p.Key, 0, p.Live, static_cast<std::uint32_t>(p.Partner)};
     placeOf_[static_cast<std::size_t>(p.Key - lowestKey_)] = placeOfIndex[i];
   }
   for (std::size_t i = 0; i < count; ++i) {
-    const IndexedPoint p = pointAt(i);
-    if (p.Partner != kNoKey) {
-      points_[placeOfIndex[i]].PartnerAt =
-          placeOf_[static_cast<std::size_t>(p.Partner - lowestKey_)];
-    }
+    Point& p = points_[i];
+    const auto partner = static_cast<std::int32_t>(p.PartnerAt);
+    p.PartnerAt =
+        partner == kNoKey ? kAlone : placeOf_[static_cast<std::size_t>(partner - lowestKey_)];
   }
   // The boxes, exact, from the leaves up; children come after their parent.
   for (std::size_t node = nodes_.size(); node-- > 0;) {

@@ -45,6 +45,7 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
   order.Order.reserve(n);
   order.Reversed.reserve(n);
   PlanPoint at = group.Start.value_or(PlanPoint{});
+  const bool hasPrecedence = !precedence.Succs.empty();
   // The stroke's entries leave the index together; the next search starts
   // where the other one lies, at this stroke's exit.
   const auto place = [&](std::uint32_t stroke, bool reversed, const NearestPoint& other) {
@@ -53,6 +54,9 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
     // The other entry is the exit, and at hand; a one-way stroke exits at
     // its End.
     at = other.Key != kNoKey ? PlanPoint{other.X, other.Y} : ExitOf(strokes[stroke], reversed);
+    // Without precedence there is nothing to release, and the lookup into
+    // SuccBegin at a stroke far from the last would be a cache miss each.
+    if (!hasPrecedence) return;
     for (std::uint32_t k = precedence.SuccBegin[stroke]; k < precedence.SuccBegin[stroke + 1];
          ++k) {
       const std::uint32_t next = precedence.Succs[k];

@@ -3,16 +3,26 @@
 // helps or the work allowed is spent.
 //
 // Moves, each made only when it shortens the travel (StrokeOrder.h) by more
-// than rounding noise:
-// - 2-opt: draw a run of consecutive strokes in the opposite order, each
+// than rounding noise, the one saving most of those tried for a run (the
+// first tried on a tie):
+// - Or-opt: move a run of one to three strokes elsewhere, forwards or
 //   reversed (only where reverse is on, every stroke of the run may be
-//   reversed, and no precedence joins two strokes of the run); a run of one
-//   just turns that stroke around;
-// - Or-opt: move a run of one to three strokes elsewhere, forwards or (under
-//   the same conditions) reversed, as long as no stroke it passes must stay
-//   on its side.
-// Runs and places are looked for within a window of neighbouring positions,
-// position by position from the first, pass after pass.
+//   reversed, and no precedence joins two strokes of the run), as long as no
+//   stroke it passes must stay on its side (checked by the positions of the
+//   run's predecessors and successors: O(their number));
+// - 2-opt: draw a run of consecutive strokes in the opposite order, each
+//   reversed, under the same conditions (checked along the run, only for a
+//   move that would be made); a run of one just turns that stroke around.
+// The places tried are those next to the ten strokes whose ends lie nearest
+// (StrokeNeighbours.h), wherever they are in the order, plus both ends of
+// the order. Every stroke is looked at once, in order, and again whenever an
+// edge next to it changes, until none is left to look at. Then, while work
+// is left, kicks: two neighbouring runs of up to eight strokes swapped (where
+// no precedence joins them), at places drawn from a fixed sequence, settled
+// again in the same way, and kept only when the order is then shorter than
+// the best so far, until n + 50 kicks in a row have not shortened it or
+// 200n + 20000 evaluations have gone into kicks. The order returned is never
+// longer than the one given.
 //
 // The work is counted in moves evaluated, never in time, so the result is the
 // same on every machine: effort N allows N * kEvaluationsPerEffort of them,

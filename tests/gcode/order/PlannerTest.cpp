@@ -170,51 +170,104 @@ PlanGroup RandomGroup(unsigned seed, std::size_t n, bool knownStart) {
   return group;
 }
 
+// What every plan promises: a permutation, precedence kept, reversal only
+// where allowed, the travel it reports, never longer than the file; with
+// improvement, never longer than the greedy order, and the same twice.
+void ExpectPromises(const PlanGroup& group, const PlanOptions& options) {
+  const PlanResult result = PlanGroupOrder(group, options);
+  const std::size_t n = group.Strokes.size();
+  ASSERT_EQ(result.Order.size(), n);
+  ASSERT_EQ(result.Reversed.size(), n);
+  std::vector<std::size_t> position(n, n);
+  for (std::size_t p = 0; p < n; ++p) {
+    ASSERT_LT(result.Order[p], n);
+    ASSERT_EQ(position[result.Order[p]], n) << "stroke placed twice";
+    position[result.Order[p]] = p;
+    if (result.Reversed[p]) {
+      EXPECT_TRUE(options.Reverse && group.Strokes[result.Order[p]].Reversible);
+    }
+  }
+  if (options.Precedence) {
+    for (const auto& [a, b] : testing::PlainPrecedencePairs(group.Strokes, options.Tolerance)) {
+      EXPECT_LT(position[a], position[b]) << "strokes " << a << " and " << b;
+    }
+  }
+  EXPECT_EQ(result.TravelAfter, TravelOf(group, {result.Order, result.Reversed}));
+  EXPECT_LE(result.TravelAfter, result.TravelBefore);
+  EXPECT_EQ(result.KeptFileOrder, result.TravelAfter == result.TravelBefore);
+  if (options.Improve > 0) {
+    PlanOptions greedyOnly = options;
+    greedyOnly.Improve = 0;
+    EXPECT_LE(result.TravelAfter, PlanGroupOrder(group, greedyOnly).TravelAfter);
+    const PlanResult again = PlanGroupOrder(group, options);
+    EXPECT_EQ(again.Order, result.Order);
+    EXPECT_EQ(again.Reversed, result.Reversed);
+  }
+}
+
 class PlannerPromises : public ::testing::TestWithParam<int> {};
 
 TEST_P(PlannerPromises, HoldOnRandomGroups) {
-  const int improve = GetParam();
   for (unsigned seed = 1; seed <= 30; ++seed) {
     for (const bool precedence : {false, true}) {
       for (const bool reverse : {false, true}) {
         SCOPED_TRACE("seed " + std::to_string(seed) + (precedence ? " precedence" : "") +
                      (reverse ? " reverse" : ""));
-        const PlanGroup group = RandomGroup(seed, 20 + seed * 7, seed % 3 != 0);
         PlanOptions options = Options(precedence, reverse);
-        options.Improve = improve;
-        const PlanResult result = PlanGroupOrder(group, options);
-        const std::size_t n = group.Strokes.size();
-        ASSERT_EQ(result.Order.size(), n);
-        ASSERT_EQ(result.Reversed.size(), n);
-        std::vector<std::size_t> position(n, n);
-        for (std::size_t p = 0; p < n; ++p) {
-          ASSERT_LT(result.Order[p], n);
-          ASSERT_EQ(position[result.Order[p]], n) << "stroke placed twice";
-          position[result.Order[p]] = p;
-          if (result.Reversed[p]) {
-            EXPECT_TRUE(reverse && group.Strokes[result.Order[p]].Reversible);
-          }
-        }
-        if (precedence) {
-          for (const auto& [a, b] : testing::PlainPrecedencePairs(group.Strokes, 2.5L)) {
-            EXPECT_LT(position[a], position[b]) << "strokes " << a << " and " << b;
-          }
-        }
-        EXPECT_EQ(result.TravelAfter, TravelOf(group, {result.Order, result.Reversed}));
-        EXPECT_LE(result.TravelAfter, result.TravelBefore);
-        EXPECT_EQ(result.KeptFileOrder, result.TravelAfter == result.TravelBefore);
-        if (improve > 0) {
-          PlanOptions greedyOnly = options;
-          greedyOnly.Improve = 0;
-          EXPECT_LE(result.TravelAfter, PlanGroupOrder(group, greedyOnly).TravelAfter);
-          const PlanResult again = PlanGroupOrder(group, options);
-          EXPECT_EQ(again.Order, result.Order);
-          EXPECT_EQ(again.Reversed, result.Reversed);
-        }
+        options.Improve = GetParam();
+        ExpectPromises(RandomGroup(seed, 20 + seed * 7, seed % 3 != 0), options);
       }
     }
   }
 }
+
+// Layouts that trouble a local search: every end on one spot, strokes on a
+// line visited out and back, a hatch whose lines alternate direction, a pile
+// of passes over one path among loose lines, and one long chain of depths.
+std::vector<std::pair<std::string, PlanGroup>> AwkwardGroups() {
+  std::vector<std::pair<std::string, PlanGroup>> groups;
+  const auto add = [&](std::string name, bool knownStart, auto strokeAt, int n) {
+    PlanGroup g;
+    if (knownStart) g.Start = PlanPoint{};
+    for (int i = 0; i < n; ++i) g.Strokes.push_back(strokeAt(i));
+    groups.emplace_back(std::move(name), std::move(g));
+  };
+  add("one spot", true, [](int i) { return Line(3, 3, 3, 3, i % 2 == 0, -(i % 3)); }, 40);
+  add("out and back", false,
+      [](int i) { return Dot((i % 2 == 0 ? 1 : -1) * (1.0L + i * 1.3L), 0); }, 60);
+  add("hatch", true,
+      [](int i) {
+        const Extended y = (i * 7) % 50;
+        return i % 2 == 0 ? Line(0, y, 30, y, true) : Line(30, y, 0, y, true);
+      },
+      50);
+  add("passes among lines", true,
+      [](int i) {
+        return i % 3 == 0 ? Line(10, 10, 20, 10, false, -(i % 2))
+                          : Line((i * 13) % 40, (i * 17) % 40, (i * 13) % 40 + 2, 1, true);
+      },
+      90);
+  add("chain of depths", false,
+      [](int i) { return Line(i % 5, 0, i % 5 + 4, 0, false, -i); }, 30);
+  return groups;
+}
+
+class PlannerOnAwkwardGroups : public ::testing::TestWithParam<int> {};
+
+TEST_P(PlannerOnAwkwardGroups, KeepTheirPromises) {
+  for (const auto& [name, group] : AwkwardGroups()) {
+    for (const bool precedence : {false, true}) {
+      for (const bool reverse : {false, true}) {
+        SCOPED_TRACE(name + (precedence ? " precedence" : "") + (reverse ? " reverse" : ""));
+        PlanOptions options = Options(precedence, reverse);
+        options.Improve = GetParam();
+        ExpectPromises(group, options);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Improve, PlannerOnAwkwardGroups, ::testing::Values(0, 1, 5));
 
 INSTANTIATE_TEST_SUITE_P(Improve, PlannerPromises, ::testing::Values(0, 1));
 
