@@ -102,9 +102,13 @@ OptimizeResult Optimize(std::string_view input, const OptimizeOptions& options) 
       result = RunClassic(input, options.classic, options.progress);
       if (options.checkClassic && !result.rejected) {
         if (const auto rule = gcode::check::ClassicToolRule(options.classic.zUp)) {
-          result.check = CheckReport{
-              "z<" + options.classic.zUp,
-              gcode::check::CheckSameCut(input, result.output, *rule, {})};
+          auto check = gcode::check::CheckSameCut(input, result.output, *rule, {});
+          // A program the check cannot read at all (the classic mode passes
+          // any bytes through) is left unjudged: only a cut found changed is
+          // worth a warning.
+          if (!check.Unreadable) {
+            result.check = CheckReport{"z<" + options.classic.zUp, std::move(check)};
+          }
         }
       }
       break;

@@ -102,7 +102,8 @@ struct OptimizeResult {
   std::optional<GcodeSummary> gcode;    // G-code mode, unless refused
   // G-code mode: always, unless refused. When it is not the same, output is
   // empty: a result that may cut differently is never handed on. Classic
-  // mode: when asked and the Z-up text reads as a height; output is kept.
+  // mode: when asked, the Z-up text reads as a height and the check can read
+  // both programs; output is kept.
   std::optional<CheckReport> check;
 };
 

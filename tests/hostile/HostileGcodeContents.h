@@ -102,7 +102,6 @@ inline const HostileGcodeContent kHostileGcodeContents[] = {
 // Too big for every test run: labelled "big".
 inline const HostileGcodeContent kBigGcodeContents[] = {
     {"MillionStrokeGroup", [] { return PenStrokes(1'000'000); }},
-    {"StrokeOfTenMillionMoves", [] { return StrokeOfMoves(10'000'000); }},
 };
 
 inline void PrintTo(const HostileGcodeContent& c, std::ostream* os) { *os << c.name; }

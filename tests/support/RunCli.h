@@ -31,7 +31,8 @@ inline CliOutcome RunCli(const std::vector<std::string>& args, const std::string
 // The hint that follows the G00 error or a run that emitted no record.
 inline std::string ZUpHintLine() {
   return "vellicor-cli: hint: the program does not seem to follow the Z-up convention (each stroke "
-         "opened by \"G00 Z\" and the Z-up text); --z-up sets that text\n";
+         "opened by \"G00 Z\" and the Z-up text); --z-up sets that text, and --mode gcode reads "
+         "any G-code as a machine does\n";
 }
 
 // What the tool prints for a failure that is not about one input line.

@@ -248,7 +248,9 @@ CheckResult CheckSameCut(std::string_view input, std::string_view output, const 
   CheckReading in = ReadForCheck(input, rule, readInput);
   if (!in.Refusal.empty()) {
     findings.push_back({messages::kInputUnreadable, in.RefusalLine, 0, in.Refusal, {}});
-    return Describe(input, output, std::move(findings), max, 0);
+    CheckResult result = Describe(input, output, std::move(findings), max, 0);
+    result.Unreadable = true;
+    return result;
   }
   FinishArcs(in, in.Decimals);
 
@@ -257,7 +259,9 @@ CheckResult CheckSameCut(std::string_view input, std::string_view output, const 
   CheckReading out = ReadForCheck(output, rule, readOutput);
   if (!out.Refusal.empty()) {
     findings.push_back({messages::kOutputUnreadable, 0, out.RefusalLine, out.Refusal, {}});
-    return Describe(input, output, std::move(findings), max, in.CuttingMoves);
+    CheckResult result = Describe(input, output, std::move(findings), max, in.CuttingMoves);
+    result.Unreadable = true;
+    return result;
   }
   FinishArcs(out, in.Decimals);
 

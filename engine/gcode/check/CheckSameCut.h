@@ -71,6 +71,9 @@ struct CheckResult {
   bool Same = false;
   std::vector<CheckDifference> Differences;
   std::uint64_t CuttingMovesCompared = 0;  // the input's cutting moves
+  // The check cannot read the input or the output at all (the difference
+  // says why): it has compared no cuts.
+  bool Unreadable = false;
 };
 
 CheckResult CheckSameCut(std::string_view input, std::string_view output, const ToolRule& rule,

@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         StrokesCase{"fixtures/plasma-onoff.gcode", "{4-8 10-13 | program end@15}"},
         StrokesCase{"fixtures/bom-crlf-lower-laser.gcode", "{4-6 8-10 |}"},
         StrokesCase{"fixtures/cr-only-pen.gcode", "{5-7 9-11 |}"},
-        StrokesCase{"fixtures/unclosed-comment.gcode", "{5-7 |}"},
+        // Its travel line carries the comment that never closes: a barrier.
+        StrokesCase{"fixtures/unclosed-comment.gcode", "{| setting that cannot be restored@4} {5-7 |}"},
         StrokesCase{"fixtures/only-comments.gcode", "{|}"},
         StrokesCase{"fixtures/empty.gcode", ""}),
     [](const auto& info) {
