@@ -143,6 +143,12 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
     }
     if (group != kNonModal || g == 40) {
       if ((gGroups >> group) & 1U) {
+        // "G00G21G17G90G40G49G80" (Mach3 posts' safety line): the cancel is
+        // taken; a move that relied on the motion mode after it is refused.
+        if (group == kMotionGroup && (g == 800 || motionG == 800)) {
+          motionG = 800;
+          continue;
+        }
         m.Refusal = messages::kTwoInOneGroup;
         return m;
       }

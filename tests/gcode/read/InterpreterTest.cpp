@@ -132,6 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"ExtruderZeroIsHarmless", kAt, "G1 X1 E0 F100", "G1 X1 Y20 Z5 F100; moves xy"},
         MeaningCase{"Extruder", kAt, "G1 X1 E0.5", Refused(messages::kExtruder)},
         MeaningCase{"TwoMotionWords", kAt, "G0 G1 X1", Refused(messages::kTwoInOneGroup)},
+        // Mach3 posts' safety line: the cancel is taken, so a later move that
+        // relies on the motion mode is refused.
+        MeaningCase{"MotionAndCancelInOneLine", kAt, "G00G21G17G90G40G49G80",
+                    "G80 X10 Y20 Z?; barrier: units change"},
+        MeaningCase{"MoveAfterMotionAndCancel", "G0 X1 Y1\nG00 G80", "X2 Y2",
+                    Refused(messages::kAxesAfterG80)},
         MeaningCase{"TwoSpindleWords", kAt, "M3 M5", Refused(messages::kTwoInOneGroup)},
         MeaningCase{"RotaryAxis", kAt, "G1 A90", Refused(messages::kOtherAxes)},
         MeaningCase{"MoveBeforeMotionMode", "", "X1 Y1", Refused(messages::kNoMotionMode)},

@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"msg-comments.nc", kZ, "3/1, kept:"},
         // The program number before the first words is read as a comment.
         StyleCase{"fanuc-program-number.nc", kZ, "4/8, kept:"},
+        // Mach3 posts open with "G00G21G17G90G40G49G80": the cancel is taken.
+        StyleCase{"vectric-mach3.tap", kZ, "4/6, kept:"},
         StyleCase{"inch-g20.nc", kZ, "3/1, kept:"},
         StyleCase{"numbered-lines.nc", kZ, "3/1, kept:"},
         StyleCase{"mach3-m30-percent.tap", kZ, "3/4, kept:"},
