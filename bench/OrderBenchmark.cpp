@@ -216,8 +216,8 @@ void ImproveSavings(benchmark::State& state) {
   for (auto _ : state) PrintSavings();
 }
 
-BENCHMARK(PenOrder)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MillOrder)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PenOrder)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MillOrder)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PenImproveEffort1)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ImproveSavings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
