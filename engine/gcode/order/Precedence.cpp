@@ -255,16 +255,24 @@ void FindInside(const std::vector<PlanStroke>& strokes, const Extent& extent, Ex
     PlanPoint fallback[2];
     boxes.push_back(BoxOfPath(PathOf(s, fallback)));
   }
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> starts;
-  starts.reserve(n);
+  // The strokes by the cell of their start (a counting sort: each cell's
+  // strokes in file order), so that a row of cells is one run of them.
+  std::vector<std::uint32_t> startCell(n);
+  std::vector<std::uint32_t> cellStart(grid.Cells() + 1, 0);
   for (std::uint32_t s = 0; s < n; ++s) {
     PlanPoint fallback[2];
     const PlanPoint p = PathOf(strokes[s], fallback)[0];
-    starts.emplace_back(grid.Key(grid.Column(static_cast<double>(p.X)),
-                                 grid.Row(static_cast<double>(p.Y))),
-                        s);
+    startCell[s] = static_cast<std::uint32_t>(grid.Key(grid.Column(static_cast<double>(p.X)),
+                                                       grid.Row(static_cast<double>(p.Y))));
+    ++cellStart[startCell[s] + 1];
   }
-  std::sort(starts.begin(), starts.end());
+  for (std::size_t k = 0; k < grid.Cells(); ++k) cellStart[k + 1] += cellStart[k];
+  std::vector<std::uint32_t> byCell(n);
+  {
+    std::vector<std::uint32_t> next(cellStart.begin(), cellStart.end() - 1);
+    for (std::uint32_t s = 0; s < n; ++s) byCell[next[startCell[s]]++] = s;
+  }
+  startCell = {};
   for (std::uint32_t c = 0; c < n; ++c) {
     if (!IsClosed(strokes[c], tolerance)) continue;
     PlanPoint fallback[2];
@@ -277,14 +285,14 @@ void FindInside(const std::vector<PlanStroke>& strokes, const Extent& extent, Ex
     const double maxY = static_cast<double>(boxes[c].MaxY);
     const std::int64_t c0 = grid.Column(minX), c1 = grid.Column(maxX);
     for (std::int64_t r = grid.Row(minY); r <= grid.Row(maxY); ++r) {
-      auto it = std::lower_bound(starts.begin(), starts.end(), std::pair{grid.Key(c0, r), 0u});
-      const std::uint64_t last = grid.Key(c1, r);
-      for (; it != starts.end() && it->first <= last; ++it) {
-        const std::uint32_t inner = it->second;
-        if (inner >= c) continue;
-        PlanPoint innerFallback[2];
-        if (LiesInside(PathOf(strokes[inner], innerFallback), boxes[inner], path, boxes[c])) {
-          pairs.emplace_back(inner, c);
+      for (std::uint64_t k = grid.Key(c0, r); k <= grid.Key(c1, r); ++k) {
+        // Only the earlier strokes, which come first in the cell.
+        for (std::uint32_t i = cellStart[k]; i < cellStart[k + 1] && byCell[i] < c; ++i) {
+          const std::uint32_t inner = byCell[i];
+          PlanPoint innerFallback[2];
+          if (LiesInside(PathOf(strokes[inner], innerFallback), boxes[inner], path, boxes[c])) {
+            pairs.emplace_back(inner, c);
+          }
         }
       }
     }
