@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/LargePages.h"
+
 namespace vellicor {
 
 namespace {
@@ -155,7 +157,11 @@ std::string Pane::TakeText() {
   return text;
 }
 
-void Pane::Reserve(std::size_t more) { buf_.reserve(buf_.size() + more); }
+void Pane::Reserve(std::size_t more) {
+  const std::size_t before = buf_.capacity();
+  buf_.reserve(buf_.size() + more);
+  if (buf_.capacity() != before) PreferLargePages(buf_.data(), buf_.capacity());
+}
 
 namespace {
 
@@ -201,7 +207,10 @@ void Pane::Load(std::string_view bytes) {
   // Most files end their lines with LF alone: copied a line at a time.
   const bool lfOnly = std::memchr(bytes.data(), '\r', bytes.size()) == nullptr;
   const LineEnds ends = lfOnly ? CountLoneLfs(bytes) : CountLineEnds(bytes);
-  std::string text(bytes.size() + ends.grow, '\0');
+  std::string text;
+  text.reserve(bytes.size() + ends.grow);
+  PreferLargePages(text.data(), text.capacity());
+  text.resize(bytes.size() + ends.grow);
   char* out = text.data();
   if (lfOnly) {
     std::size_t in = 0;
