@@ -1,8 +1,13 @@
 // The whole classic road as vellicor-cli runs it (read, batch run, finish,
 // write atomically), on a drawing of many groups, next to a plain chunked
-// line copy of the same file, and the same road with --stats. Prints
-//   road / chunked copy     (target <= 4)
-//   road --stats / road     (target <= 1.3)
+// line copy of the same file, and the same road with --stats. The command
+// line also runs the independent check on every classic run, so the engine's
+// own road (read, run, finish, write, without the check) and the check on
+// its own are measured too. Prints
+//   road / chunked copy            (target <= 4)
+//   engine road / chunked copy
+//   check / chunked copy
+//   road --stats / road            (target <= 1.3)
 //
 // The drawing (VELLICOR_BENCH_MB megabytes, 95 by default, in
 // VELLICOR_BENCH_PENS groups, 600 by default: about 600,000 strokes) is
@@ -25,8 +30,13 @@
 #include <vector>
 
 #include "Drawing.h"
+#include "Optimize.h"
+#include "Road.h"
 #include "Run.h"
 #include "TimingReporter.h"
+#include "core/FileAccess.h"
+#include "gcode/check/CheckSameCut.h"
+#include "gcode/check/ClassicToolRule.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +124,30 @@ int main(int argc, char** argv) {
                                })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
+  benchmark::RegisterBenchmark("EngineRoad",
+                               [&](benchmark::State& state) {
+                                 for (auto _ : state) {
+                                   vellicor::bench::OptimizeFile(drawing, optimized);
+                                 }
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  // The check as the command line calls it, on the input and the engine's
+  // output, both already in memory.
+  const auto checkAlone = [&](benchmark::State& state) {
+    namespace check = vellicor::gcode::check;
+    const std::string input = vellicor::ReadFileBytes(drawing);
+    const std::string output = vellicor::Optimize(input, vellicor::OptimizeOptions{}).output;
+    const auto rule = check::ClassicToolRule(vellicor::messages::kInitialZUp);
+    for (auto _ : state) {
+      if (!check::CheckSameCut(input, output, *rule, {}).Same) {
+        throw std::runtime_error("the check finds the cut changed");
+      }
+    }
+  };
+  benchmark::RegisterBenchmark("ClassicCheck", checkAlone)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("RoadWithStats",
                                [&](benchmark::State& state) {
                                  for (auto _ : state) {
@@ -127,6 +161,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
   reporter.PrintRatio("road / chunked line copy (target <= 4):", "Road/real_time",
+                      "ChunkedLineCopy/real_time");
+  reporter.PrintRatio("engine road (no check) / chunked line copy:", "EngineRoad/real_time",
+                      "ChunkedLineCopy/real_time");
+  reporter.PrintRatio("check alone / chunked line copy:", "ClassicCheck/real_time",
                       "ChunkedLineCopy/real_time");
   reporter.PrintRatio("road --stats / road (target <= 1.3):", "RoadWithStats/real_time",
                       "Road/real_time");

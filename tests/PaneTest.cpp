@@ -191,6 +191,38 @@ TEST(PaneLines, ConsumingFromTheTopKeepsLaterLinesIntact) {
   EXPECT_EQ(p.Line(0), "tail 0");
 }
 
+// Where line 0 ends is found once for reading and deleting it; every change
+// that can move that end must be seen, so each step reads line 0 right after
+// the previous read remembered it.
+TEST(PaneLines, LineZeroFollowsEveryChange) {
+  Pane p;
+  p.SetText("AB\r\nC\r\n");
+  ASSERT_EQ(p.Line(0), "AB");
+  p.SetText("X\r\nYZ\r\n");
+  EXPECT_EQ(p.Line(0), "X");
+  p.DeleteLine(0);
+  EXPECT_EQ(p.Line(0), "YZ");
+  p.Append("W");
+  p.DeleteLine(1);
+  EXPECT_EQ(p.Line(0), "YZ");
+  p.Restart();
+  p.Append("Q");
+  EXPECT_EQ(p.Line(0), "Q");
+  EXPECT_EQ(p.TakeText(), "Q\r\n");
+  p.Append("");
+  EXPECT_EQ(p.Line(0), "");
+  p.Load("long first line\nnext");
+  ASSERT_EQ(p.Line(0), "long first line");
+  Pane copy = p;
+  copy.DeleteLine(0);
+  EXPECT_EQ(copy.Line(0), "next");
+  EXPECT_EQ(p.Line(0), "long first line");
+  Pane moved = std::move(p);
+  EXPECT_EQ(moved.Line(0), "long first line");
+  p.SetText("R\r\n");
+  EXPECT_EQ(p.Line(0), "R");
+}
+
 // A view that knows only the stamp and the dropped count of its last look,
 // and copies nothing but the new tail, must end up holding the whole text.
 TEST(PaneStamp, FollowingFrontDropsAndAppendsRebuildsTheText) {

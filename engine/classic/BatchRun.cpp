@@ -1,4 +1,5 @@
 #include "classic/Workspace.h"
+#include "core/LargePages.h"
 
 namespace vellicor {
 
@@ -17,6 +18,7 @@ void Workspace::BatchRun(const Progress& progress) {
   const std::size_t total = RichEdit1.LineCount();
   memo4.Reserve(input + input / 2);
   Records.reserve(Records.size() + total / 2);
+  PreferLargePages(Records.data(), Records.capacity() * sizeof(TPathRecord));
 
   std::size_t steps = 0;
   while (!RichEdit1.Empty() && StopFlag != 1) {

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
 
 #include "classic/Workspace.h"
 
@@ -10,13 +13,17 @@ namespace {
 // comment, a binary blob) must not make the step slow.
 constexpr std::size_t kCompactionLimit = 1000;
 
-bool IsPrintable(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 0x21 && u <= 0x7E;
+// 1 for the characters the compacted line keeps (0x21 to 0x7E), else 0.
+constexpr std::array<unsigned char, 256> MakeKept() {
+  std::array<unsigned char, 256> kept{};
+  for (int c = 0x21; c <= 0x7E; ++c) kept[c] = 1;
+  return kept;
 }
+constexpr std::array<unsigned char, 256> kKept = MakeKept();
 
 // Sets `key` to the character at `pos` of `line`, or empty past its end.
-void SetKeyChar(std::string& key, const std::string& line, std::size_t pos) {
+// The key strings keep their memory from line to line.
+inline void SetKeyChar(std::string& key, std::string_view line, std::size_t pos) {
   if (pos >= line.size()) {
     key.clear();
   } else if (key.size() == 1) {
@@ -26,23 +33,28 @@ void SetKeyChar(std::string& key, const std::string& line, std::size_t pos) {
   }
 }
 
+inline bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
+
 }  // namespace
 
 void Workspace::LineStep() {
-  Edit1.SetText(RichEdit1.Line(0));
+  const std::string_view line = RichEdit1.Line(0);
+  Edit1.SetText(line);
 
   // The compacted line: printable characters of the first 1000, up to a NUL.
-  const std::string& raw = Edit1.Text();
+  const std::size_t limit = std::min(line.size(), kCompactionLimit);
+  const char* const in = line.data();
+  const void* nul = std::memchr(in, '\0', limit);
+  const std::size_t scanned =
+      nul == nullptr ? limit : static_cast<std::size_t>(static_cast<const char*>(nul) - in);
   std::string& compact = Edit2.Rewrite();
-  const std::size_t scanned = std::min(raw.size(), kCompactionLimit);
   compact.resize(scanned);
-  const char* const in = raw.data();
   char* const out = compact.data();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < scanned && in[i] != '\0'; ++i) {
+  for (std::size_t i = 0; i < scanned; ++i) {
     // Every character is written, and kept only when printable.
     out[kept] = in[i];
-    kept += IsPrintable(in[i]) ? 1 : 0;
+    kept += kKept[static_cast<unsigned char>(in[i])];
   }
   compact.resize(kept);
 
@@ -52,7 +64,7 @@ void Workspace::LineStep() {
   SetKeyChar(AxisChar, compact, 3);
   ZField.assign(Edit2.Chars5To10());
 
-  if (CmdChar == "G") {
+  if (IsKey(CmdChar, 'G')) {
     DispatchG0();
   } else if (!RecordOpen()) {
     PassLine();
@@ -65,9 +77,9 @@ void Workspace::LineStep() {
 }
 
 void Workspace::DispatchG0() {
-  if (Digit1Char == "0" && Digit2Char == "0") {
+  if (IsKey(Digit1Char, '0') && IsKey(Digit2Char, '0')) {
     HandleG00();
-  } else if (Digit1Char == "0" && Digit2Char == "1") {
+  } else if (IsKey(Digit1Char, '0') && IsKey(Digit2Char, '1')) {
     HandleG01();
   } else if (RecordOpen()) {
     // Any other G line (an arc, a dwell, G1) belongs to the stroke it stands

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/LargePages.h"
+
 namespace vellicor {
 
 namespace {
@@ -55,7 +57,28 @@ std::size_t Pane::LineStart(std::size_t i) const {
   return start;
 }
 
+std::size_t Pane::FirstBreak() const {
+  FirstBreakMemo& memo = firstBreak_;
+  if (memo.at != std::string_view::npos && memo.stamp == stamp_ && memo.dropped == droppedFront_) {
+    return memo.at;
+  }
+  const std::size_t brk = FindLineBreak(Text(), 0);
+  // A text without a line break may gain one at its end, so only a break
+  // found is kept.
+  if (brk != std::string_view::npos) {
+    memo.at = brk;
+    memo.stamp = stamp_;
+    memo.dropped = droppedFront_;
+  }
+  return brk;
+}
+
 std::string_view Pane::Line(std::size_t i) const {
+  if (i == 0) {
+    const std::string_view t = Text();
+    const std::size_t brk = FirstBreak();
+    return t.substr(0, brk == std::string_view::npos ? t.size() : brk);
+  }
   const std::size_t start = LineStart(i);
   if (start == std::string_view::npos) return {};
   const std::string_view t = Text();
@@ -80,7 +103,7 @@ void Pane::DeleteLine(std::size_t i) {
   const std::size_t start = LineStart(i);
   if (start == std::string_view::npos) return;
   const std::string_view t = Text();
-  const std::size_t brk = FindLineBreak(t, start);
+  const std::size_t brk = start == 0 ? FirstBreak() : FindLineBreak(t, start);
   std::size_t end = t.size();
   if (brk != std::string_view::npos) {
     end = brk + 2;
@@ -134,7 +157,11 @@ std::string Pane::TakeText() {
   return text;
 }
 
-void Pane::Reserve(std::size_t more) { buf_.reserve(buf_.size() + more); }
+void Pane::Reserve(std::size_t more) {
+  const std::size_t before = buf_.capacity();
+  buf_.reserve(buf_.size() + more);
+  if (buf_.capacity() != before) PreferLargePages(buf_.data(), buf_.capacity());
+}
 
 namespace {
 
@@ -177,17 +204,38 @@ LineEnds CountLoneLfs(std::string_view bytes) {
 void Pane::Load(std::string_view bytes) {
   // Sized exactly beforehand: a file is often most of the memory in use,
   // and a text that outgrows its buffer is copied into one twice as large.
-  const LineEnds ends = CountLineEnds(bytes);
-  std::string text(bytes.size() + ends.grow, '\0');
+  // Most files end their lines with LF alone: copied a line at a time.
+  const bool lfOnly = std::memchr(bytes.data(), '\r', bytes.size()) == nullptr;
+  const LineEnds ends = lfOnly ? CountLoneLfs(bytes) : CountLineEnds(bytes);
+  std::string text;
+  text.reserve(bytes.size() + ends.grow);
+  PreferLargePages(text.data(), text.capacity());
+  text.resize(bytes.size() + ends.grow);
   char* out = text.data();
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+  if (lfOnly) {
+    std::size_t in = 0;
+    while (in < bytes.size()) {
+      const void* lf = std::memchr(bytes.data() + in, '\n', bytes.size() - in);
+      const std::size_t end = lf == nullptr ? bytes.size()
+                                            : static_cast<std::size_t>(
+                                                  static_cast<const char*>(lf) - bytes.data());
+      std::memcpy(out, bytes.data() + in, end - in);
+      out += end - in;
+      if (lf == nullptr) break;
       *out++ = '\r';
       *out++ = '\n';
-    } else {
-      *out++ = c;
+      in = end + 1;
+    }
+  } else {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (c == '\r' || c == '\n') {
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        *out++ = '\r';
+        *out++ = '\n';
+      } else {
+        *out++ = c;
+      }
     }
   }
   buf_ = std::move(text);

@@ -73,6 +73,30 @@ class Pane {
   bool EndsWithBreak() const;
   std::size_t LineStart(std::size_t i) const;  // offset in Text(), npos if none
   void MakeRoom(std::size_t more);
+  std::size_t FirstBreak() const;  // FindLineBreak(Text(), 0), remembered
+
+  // Where line 0 ends, found when it is read and used again when it is
+  // deleted, as every line a run consumes is. Appending at the end cannot
+  // move a break already found; any other change alters the stamp or the
+  // bytes dropped from the front, which are kept beside it. A pane moved
+  // from forgets it, since its emptied text keeps the stamp.
+  struct FirstBreakMemo {
+    std::size_t at = std::string_view::npos;
+    std::uint64_t stamp = 0;
+    std::uint64_t dropped = 0;
+
+    FirstBreakMemo() = default;
+    FirstBreakMemo(const FirstBreakMemo&) = default;
+    FirstBreakMemo& operator=(const FirstBreakMemo&) = default;
+    FirstBreakMemo(FirstBreakMemo&& other) noexcept : FirstBreakMemo(other) { other.Forget(); }
+    FirstBreakMemo& operator=(FirstBreakMemo&& other) noexcept {
+      *this = other;
+      other.Forget();
+      return *this;
+    }
+    void Forget() { at = std::string_view::npos; }
+  };
+  mutable FirstBreakMemo firstBreak_;
 
   std::string buf_;
   std::size_t head_ = 0;    // the text is buf_ from head_ on

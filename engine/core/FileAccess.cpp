@@ -19,6 +19,7 @@
 #include <random>
 
 #include "core/Errors.h"
+#include "core/LargePages.h"
 #include "core/Messages.h"
 
 namespace vellicor {
@@ -134,12 +135,20 @@ std::string ReadFileBytes(const std::string& path) {
   // Twice the size: loading into the input pane turns each lone line end
   // into CR LF, and with the room it does so in this same buffer. Room that
   // is never written to costs address space only.
+  // A regular file is read straight into the string, in one piece; what
+  // else is read (a pipe, a file that grew meanwhile) goes through a chunk.
   if (S_ISREG(info.st_mode) && info.st_size > 0) {
-    bytes.reserve(2 * static_cast<std::size_t>(info.st_size));
+    const auto size = static_cast<std::size_t>(info.st_size);
+    bytes.reserve(2 * size);
+    PreferLargePages(bytes.data(), bytes.capacity());
+    bytes.resize(size);
+    bytes.resize(std::fread(bytes.data(), 1, size, file));
   }
   char chunk[1 << 16];
   std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+  while (!std::ferror(file) && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.append(chunk, got);
+  }
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
