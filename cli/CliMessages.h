@@ -41,6 +41,12 @@ inline constexpr const char* kHelpNoReverse =
     "G-code mode: never draw a stroke backwards (default for every machine but pens)";
 inline constexpr const char* kHelpImprove =
     "G-code mode: effort spent improving the order after the nearest-first one (default 0)";
+inline constexpr const char* kHelpTolerance =
+    "G-code mode, machines that cut: how near two paths must come to keep their\n"
+    "order, in the file's units (default: the largest tool diameter named in its\n"
+    "comments, at least 2.5 mm)";
+inline constexpr const char* kBadTolerance =
+    "--tolerance: '%s' is not a positive number";
 inline constexpr const char* kHelpExplain =
     "G-code mode: print how the file is read (machine, tool rule, groups, barriers, strokes,\n"
     "travel, refusal) instead of a program; with --json as one object on standard output";
@@ -91,6 +97,8 @@ inline constexpr const char* kReportLinesWritten = "  lines written     ";
 inline constexpr const char* kReportRapidTravel = "  rapid travel XY   ";
 inline constexpr const char* kReportNoTravelBefore = " (no rapid travel before)";
 inline constexpr const char* kReportSaving = " (saving ";  // then the percentage and "%)"
+inline constexpr const char* kReportTolerance = "  overlap distance  ";
+inline constexpr const char* kReportToleranceNamed = " (the tool diameter named at line ";
 inline constexpr const char* kReportTime = "  time              ";
 inline constexpr const char* kReportSeconds = " s";
 

@@ -7,6 +7,7 @@
 #include "CliMessages.h"
 #include "core/Errors.h"
 #include "gcode/read/ToolChoice.h"
+#include "gcode/read/Words.h"
 
 namespace vellicor::cli {
 
@@ -77,6 +78,9 @@ std::variant<CliOptions, int> ParseCommandLine(const std::vector<std::string>& a
   auto* improve = app.add_option("--improve", o.improve, messages::kHelpImprove)
                       ->type_name("N")
                       ->check(CLI::Range(0, 1000).description(""));
+  std::string tolerance;
+  auto* toleranceOption =
+      app.add_option("--tolerance", tolerance, messages::kHelpTolerance)->type_name("VALUE");
   auto* explain = app.add_flag("--explain", o.explain, messages::kHelpExplain);
   app.set_version_flag("--version", std::string(messages::kProgram) + " " + VELLICOR_VERSION);
   inPlace->excludes(output);
@@ -102,8 +106,8 @@ std::variant<CliOptions, int> ParseCommandLine(const std::vector<std::string>& a
   o.finish = !noFinish;
   o.gcodeMode = mode == "gcode";
   // Options of the other mode would be ignored without a word: say so instead.
-  const CLI::Option* onlyGcode[] = {machineOption, toolOption,  reverseFlag,
-                                    noReverseFlag, improve,     explain};
+  const CLI::Option* onlyGcode[] = {machineOption, toolOption, reverseFlag,    noReverseFlag,
+                                    improve,       explain,    toleranceOption};
   const CLI::Option* onlyClassic[] = {zUp, noFinishFlag};
   using Options = std::span<const CLI::Option* const>;
   for (const CLI::Option* option : o.gcodeMode ? Options(onlyClassic) : Options(onlyGcode)) {
@@ -113,6 +117,13 @@ std::variant<CliOptions, int> ParseCommandLine(const std::vector<std::string>& a
                            option->get_name()));
   }
   if (reverse || noReverse) o.reverse = reverse;
+  if (toleranceOption->count() > 0) {
+    Extended value = 0.0L;
+    if (!gcode::ParseGcodeNumber(tolerance, value) || !(value > 0.0L)) {
+      return ReportUsageError(err, FormatMessage(messages::kBadTolerance, tolerance));
+    }
+    o.tolerance = value;
+  }
   try {
     o.machine = gcode::ParseMachineOption(machine);
     o.tool = gcode::ParseToolOption(tool);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classic/ClassicMessages.h"
+#include "core/ExtendedReal.h"
 #include "gcode/ToolRule.h"
 
 namespace vellicor::cli {
@@ -36,6 +37,7 @@ struct CliOptions {
   std::optional<gcode::ToolRule> tool;
   std::optional<bool> reverse;  // nullopt: by machine
   int improve = 0;
+  std::optional<Extended> tolerance;  // nullopt: from the file's tool diameter, or the default
   bool explain = false;  // print the reading's account instead of a program
 };
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "CliMessages.h"
+#include "gcode/read/DecimalText.h"
 #include "gcode/read/ToolChoice.h"
 
 namespace vellicor::cli {
@@ -49,6 +50,11 @@ std::string FormatHumanGcodeReport(const std::string& input, const OptimizeResul
   s << "  groups            " << g.groups << " (kept in file order " << g.groupsKeptInFileOrder
     << ")\n";
   s << "  improvement moves " << g.improvementMoves << '\n';
+  if (g.precedence) {
+    s << messages::kReportTolerance << gcode::DecimalText(g.tolerance, 4);
+    if (g.toleranceLine > 0) s << messages::kReportToleranceNamed << g.toleranceLine << ')';
+    s << '\n';
+  }
   s << "  tool-up travel XY " << std::setprecision(4) << static_cast<double>(r.travel->before)
     << " -> " << static_cast<double>(r.travel->after);
   const double saving = SavingPercent(*r.travel);
@@ -81,6 +87,10 @@ std::string FormatJsonGcodeReport(const std::string& input, const OptimizeResult
   j["groups"] = g.groups;
   j["groups_kept_in_file_order"] = g.groupsKeptInFileOrder;
   j["improvement_moves"] = g.improvementMoves;
+  if (g.precedence) {
+    j["tolerance"] = Rounded(static_cast<double>(g.tolerance), 4);
+    j["tolerance_line"] = g.toleranceLine > 0 ? Json(g.toleranceLine) : Json(nullptr);
+  }
   j["travel_before"] = Rounded(static_cast<double>(r.travel->before), 4);
   j["travel_after"] = Rounded(static_cast<double>(r.travel->after), 4);
   j["saving_percent"] = Rounded(SavingPercent(*r.travel), 2);

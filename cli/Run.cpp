@@ -182,6 +182,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       options.gcode.Read = gcode::ReadOptions{o.machine, o.tool};
       options.gcode.Reverse = o.reverse;
       options.gcode.Improve = o.improve;
+      options.gcode.Tolerance = o.tolerance;
     } else {
       options.checkClassic = true;
     }

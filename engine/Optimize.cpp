@@ -84,7 +84,9 @@ OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& optio
                               run.Reverse,        run.Precedence,
                               run.Strokes,        run.StrokesMoved,
                               run.StrokesReversed, run.Groups,
-                              run.GroupsKeptInFileOrder, run.ImprovementMoves};
+                              run.GroupsKeptInFileOrder, run.ImprovementMoves,
+                              run.Tolerance,
+                              run.ToleranceLine ? *run.ToleranceLine + 1ULL : 0ULL};
   result.travel = Travel{run.TravelBefore, run.TravelAfter};
   result.recordsEmitted = static_cast<std::int64_t>(run.Strokes);
   if (!result.check->result.Same) return result;

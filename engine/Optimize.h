@@ -87,6 +87,11 @@ struct GcodeSummary {
   std::uint64_t strokes = 0, strokesMoved = 0, strokesReversed = 0;
   std::uint64_t groups = 0, groupsKeptInFileOrder = 0;
   std::uint64_t improvementMoves = 0;
+  // Machines that cut: how near two paths must come to keep their order, in
+  // the file's units, and the line (from 1) whose comment named it as a tool
+  // diameter (0: the default or the user's).
+  Extended tolerance = 0.0L;
+  std::uint64_t toleranceLine = 0;
 };
 
 struct OptimizeResult {

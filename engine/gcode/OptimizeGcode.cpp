@@ -4,6 +4,7 @@
 
 #include "gcode/order/Planner.h"
 #include "gcode/read/PlanBridge.h"
+#include "gcode/read/ToolDiameter.h"
 #include "gcode/write/Write.h"
 
 namespace vellicor::gcode {
@@ -31,9 +32,19 @@ GcodeResult OptimizeGcode(std::string_view text, const GcodeOptions& options) {
   plan.Precedence = reading.Machine != MachineKind::Pen;
   plan.Reverse = options.Reverse.value_or(reading.Machine == MachineKind::Pen);
   plan.Improve = options.Improve;
-  plan.Tolerance = options.Tolerance.value_or(reading.Units == UnitsCode::Inch
-                                                   ? kDefaultToleranceMm / kMmPerInch
-                                                   : kDefaultToleranceMm);
+  if (options.Tolerance) {
+    plan.Tolerance = *options.Tolerance;
+  } else {
+    // Two cuts nearer than the tool is wide overlap in the material.
+    plan.Tolerance = reading.Units == UnitsCode::Inch ? kDefaultToleranceMm / kMmPerInch
+                                                      : kDefaultToleranceMm;
+    const auto named = LargestToolDiameter(text, reading.Table, reading.Units);
+    if (named && named->Value > plan.Tolerance) {
+      plan.Tolerance = named->Value;
+      result.ToleranceLine = named->Line;
+    }
+  }
+  result.Tolerance = plan.Tolerance;
   result.Reverse = plan.Reverse;
   result.Precedence = plan.Precedence;
   const std::vector<PlanGroup> groups = ToPlanGroups(reading, text);

@@ -28,7 +28,8 @@ struct GcodeOptions {
   std::optional<bool> Reverse;   // nullopt: on for pens, off for every other machine
   int Improve = 0;               // effort of the improvement after the greedy order; 0 = none
   // How near two paths must come to depend on each other (machines that cut),
-  // in the file's units; nullopt: 2.5 mm in the file's units.
+  // in the file's units; nullopt: the largest tool diameter the file's
+  // comments name, but at least 2.5 mm in the file's units.
   std::optional<Extended> Tolerance;
 };
 
@@ -45,6 +46,10 @@ struct GcodeResult {
   std::uint64_t Groups = 0;               // groups with at least one stroke
   std::uint64_t GroupsKeptInFileOrder = 0;  // of those, written exactly as in the file
   std::uint64_t ImprovementMoves = 0;
+  // The distance within which two paths depend on each other, in the file's
+  // units, and the line (from 0) whose comment named it as a tool diameter.
+  Extended Tolerance = 0.0L;
+  std::optional<std::uint32_t> ToleranceLine;
   // Tool-up XY travel, in the file's units, as the order stage measures it
   // (with each group's first leg and its exit).
   Extended TravelBefore = 0.0L, TravelAfter = 0.0L;
