@@ -177,20 +177,22 @@ PlanGroup SampleGroup(const std::string& layout, std::size_t n, bool pen, std::u
 }
 
 // The saving over the file's order of the greedy order and of the improved
-// one at efforts 1 and 5, on sample groups, and how much of the greedy
-// order's travel the improvement removes; printed, the time is the whole
-// table's.
+// one at efforts 1, 2 and 5, on sample groups, and how much of the greedy
+// order's travel the improvement at effort 5 removes; printed, the time is
+// the whole table's.
 void PrintSavings() {
-  std::printf("\nsaving over file order (greedy, improve 1, improve 5; improve 5 over greedy)\n");
-  double sums[3] = {0, 0, 0};
+  std::printf("\nsaving over file order (greedy, improve 1, 2, 5; improve 5 over greedy)\n");
+  constexpr int kEfforts[] = {0, 1, 2, 5};
+  constexpr int kColumns = 4;
+  double sums[kColumns] = {0, 0, 0, 0};
   int count = 0;
   for (const char* layout : {"uniform", "clustered", "grid"}) {
     for (const std::size_t n : {30, 300, 3000}) {
       for (const bool pen : {true, false}) {
         const PlanGroup group = SampleGroup(layout, n, pen, n * 7 + (pen ? 1 : 2));
-        double saved[3];
+        double saved[kColumns];
         int column = 0;
-        for (const int effort : {0, 1, 5}) {
+        for (const int effort : kEfforts) {
           PlanOptions options;
           options.Reverse = pen;
           options.Improve = effort;
@@ -200,22 +202,22 @@ void PrintSavings() {
           ++column;
         }
         ++count;
-        std::printf("  %-10s %5zu %-4s  %6.1f %%  %6.1f %%  %6.1f %%   %6.1f %%\n", layout, n,
-                    pen ? "pen" : "mill", saved[0], saved[1], saved[2],
-                    100 * (1 - (100 - saved[2]) / (100 - saved[0])));
+        std::printf("  %-10s %5zu %-4s  %6.1f %%  %6.1f %%  %6.1f %%  %6.1f %%   %6.1f %%\n",
+                    layout, n, pen ? "pen" : "mill", saved[0], saved[1], saved[2], saved[3],
+                    100 * (1 - (100 - saved[3]) / (100 - saved[0])));
       }
     }
   }
-  std::printf("  %-21s  %6.1f %%  %6.1f %%  %6.1f %%\n", "mean", sums[0] / count, sums[1] / count,
-              sums[2] / count);
+  std::printf("  %-21s  %6.1f %%  %6.1f %%  %6.1f %%  %6.1f %%\n", "mean", sums[0] / count,
+              sums[1] / count, sums[2] / count, sums[3] / count);
 }
 
 void ImproveSavings(benchmark::State& state) {
   for (auto _ : state) PrintSavings();
 }
 
-BENCHMARK(PenOrder)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MillOrder)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PenOrder)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MillOrder)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PenImproveEffort1)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ImproveSavings)->Unit(benchmark::kMillisecond)->Iterations(1);
 

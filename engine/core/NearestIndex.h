@@ -277,9 +277,18 @@ void BasicNearestIndex<Rules>::Split(std::vector<SplitKey>& keys, std::size_t no
   if (IsLeaf(node)) return;
   const bool alongY = cell.MaxY - cell.MinY > cell.MaxX - cell.MinX;
   const std::size_t mid = begin + (end - begin) / 2;
-  std::nth_element(
-      keys.begin() + begin, keys.begin() + mid, keys.begin() + end,
-      [alongY](const SplitKey& a, const SplitKey& b) { return alongY ? a.Y < b.Y : a.X < b.X; });
+  // One comparison per axis, so that the choice is not made again on every
+  // comparison.
+  const auto first = keys.begin() + static_cast<std::ptrdiff_t>(begin);
+  const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(mid);
+  const auto last = keys.begin() + static_cast<std::ptrdiff_t>(end);
+  if (alongY) {
+    std::nth_element(first, middle, last,
+                     [](const SplitKey& a, const SplitKey& b) { return a.Y < b.Y; });
+  } else {
+    std::nth_element(first, middle, last,
+                     [](const SplitKey& a, const SplitKey& b) { return a.X < b.X; });
+  }
   SplitCell lower = cell, upper = cell;
   if (alongY) {
     lower.MaxY = upper.MinY = keys[mid].Y;

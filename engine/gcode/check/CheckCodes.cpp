@@ -35,10 +35,10 @@ constexpr CodeRow kGCodes[] = {
     {411, Role::Barrier},              // G41.1
     {420, Role::Barrier},              // G42
     {421, Role::Barrier},              // G42.1
-    {430, Role::Frame},                // G43
+    {430, Role::ToolLength},           // G43
     {431, Role::Frame},                // G43.1
     {432, Role::Frame},                // G43.2
-    {490, Role::Frame},                // G49
+    {490, Role::ToolLength},           // G49
     {530, Role::Machine},              // G53
     {540, Role::Frame},                // G54
     {550, Role::Frame},                // G55
@@ -114,6 +114,7 @@ bool IsBarrier(Role role) {
     case Role::Machine:
     case Role::Offset:
     case Role::Frame:
+    case Role::ToolLength:
     case Role::Barrier:
     case Role::Stop:
     case Role::Unknown:

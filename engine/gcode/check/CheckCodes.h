@@ -20,7 +20,8 @@ enum class Role {
   Home,         // G28 G30 and their .1 forms, G38.x probing: position unknown
   Machine,      // G53: the given axes move in machine coordinates
   Offset,       // G10: sets offsets, does not move
-  Frame,        // G54-G59.3, G92.1-G92.3, G43 G49: the frame changes
+  Frame,        // G54-G59.3, G92.1-G92.3, G43.1 G43.2: the frame changes
+  ToolLength,   // G43 G49: the tool length offset, along Z only
   Barrier,      // other barriers: units, cutter compensation
   Spindle,      // M3 M4 M5
   Coolant,      // M7 M8 M9

@@ -162,6 +162,7 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
     ++pos;  // block delete: the line runs as written
   }
   bool bareAxis = false;
+  bool programNumber = false;
   while (pos < text.size()) {
     const auto c = static_cast<unsigned char>(text[pos]);
     if (IsBlank(c)) {
@@ -174,15 +175,26 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
       line.HasComment = true;
       pos = text.size();
     } else if (IsLetter(c)) {
-      CheckWord word;
-      word.Letter = static_cast<char>(c >= 'a' ? c - ('a' - 'A') : c);
-      if (word.Letter == 'O') {
+      if (programNumber) {
         Refuse(line, "O-words and subroutines are not followed");
         return;
       }
+      CheckWord word;
+      word.Letter = static_cast<char>(c >= 'a' ? c - ('a' - 'A') : c);
       ++pos;
       NumberText number;
-      if (!ReadNumber(text, pos, number)) {
+      const bool read = ReadNumber(text, pos, number);
+      if (word.Letter == 'O') {
+        // A program number alone on its line says nothing to the machine.
+        if (!read || !line.Words.empty() || programNumber || number.Decimals != 0 ||
+            number.Negative) {
+          Refuse(line, "O-words and subroutines are not followed");
+          return;
+        }
+        programNumber = true;
+        continue;
+      }
+      if (!read) {
         // "G28 X Y": homing names its axes without a value.
         std::size_t next = pos;
         while (next < text.size() && IsBlank(static_cast<unsigned char>(text[next]))) ++next;
@@ -227,6 +239,7 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
       return;
     }
   }
+  if (programNumber) line.HasComment = true;
   if (!line.Words.empty() || line.HasComment) {
     line.Kind = CheckLineKind::Words;
   }

@@ -388,7 +388,8 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
             words.Consumer = role;
             break;
           case Role::Frame:
-            frame = role;
+          case Role::ToolLength:
+            if (frame != Role::Frame) frame = role;
             break;
           default:
             break;
@@ -468,6 +469,8 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
   }
   if (frame == Role::Frame) {
     m_.At = Position{};
+  } else if (frame == Role::ToolLength) {
+    m_.At[2] = {};  // Z: X and Y stay where they are
   }
   if (words.ConsumesAxes) {
     for (int i = 0; i < kAxes; ++i) {

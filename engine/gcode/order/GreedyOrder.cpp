@@ -1,6 +1,7 @@
 #include "gcode/order/GreedyOrder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/NearestIndex.h"
@@ -18,8 +19,11 @@ std::int32_t KeyOf(std::uint32_t stroke, bool reversed) {
 
 bool MayReverse(const PlanStroke& s, bool reverse) { return reverse && s.Reversible; }
 
+// Also sums the travel (StrokeOrder.h) as it goes: each leg is the square
+// root of the distance the index found, which is the leg's own rounded square
+// distance, added in the same order as TravelOf adds them.
 StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reverse,
-                 std::optional<std::pair<std::uint32_t, bool>> first) {
+                 std::optional<std::pair<std::uint32_t, bool>> first, Extended& travel) {
   const auto& strokes = group.Strokes;
   const std::size_t n = strokes.size();
   std::vector<std::uint8_t> twoWays(n);
@@ -67,11 +71,16 @@ StrokeOrder Walk(const PlanGroup& group, const Precedence& precedence, bool reve
     index.Retire(KeyOf(first->first, first->second));
     place(first->first, first->second, {});
   }
+  travel = 0.0L;
   while (order.Order.size() < n) {
     const NearestPoint best = index.Nearest(at.X, at.Y);
     const NearestPoint other = index.RetireFound();
+    // Without a Start the first stroke is always given, so every leg here
+    // has a known beginning.
+    travel += std::sqrt(best.Dist);
     place(static_cast<std::uint32_t>(best.Key / 2), best.Key % 2 == 1, other);
   }
+  if (n > 0 && group.Exit) travel += LegLength(at, *group.Exit);
   return order;
 }
 
@@ -114,19 +123,26 @@ std::vector<std::pair<std::uint32_t, bool>> FirstStrokeCandidates(const PlanGrou
   return candidates;
 }
 
-StrokeOrder GreedyOrder(const PlanGroup& group, const Precedence& precedence, bool reverse) {
-  if (group.Start || group.Strokes.empty()) return Walk(group, precedence, reverse, std::nullopt);
+StrokeOrder GreedyOrder(const PlanGroup& group, const Precedence& precedence, bool reverse,
+                        Extended& travel) {
+  if (group.Start || group.Strokes.empty()) {
+    return Walk(group, precedence, reverse, std::nullopt, travel);
+  }
   std::optional<StrokeOrder> best;
-  Extended bestTravel = 0.0L;
   for (const auto& first : FirstStrokeCandidates(group, precedence, reverse)) {
-    StrokeOrder order = Walk(group, precedence, reverse, first);
-    const Extended travel = TravelOf(group, order);
-    if (!best || travel < bestTravel) {
+    Extended walked = 0.0L;
+    StrokeOrder order = Walk(group, precedence, reverse, first, walked);
+    if (!best || walked < travel) {
       best = std::move(order);
-      bestTravel = travel;
+      travel = walked;
     }
   }
   return *best;
+}
+
+StrokeOrder GreedyOrder(const PlanGroup& group, const Precedence& precedence, bool reverse) {
+  Extended travel = 0.0L;
+  return GreedyOrder(group, precedence, reverse, travel);
 }
 
 }  // namespace vellicor::gcode

@@ -33,4 +33,9 @@ std::vector<std::pair<std::uint32_t, bool>> FirstStrokeCandidates(const PlanGrou
 
 StrokeOrder GreedyOrder(const PlanGroup& group, const Precedence& precedence, bool reverse);
 
+// The same, and travel set to the order's travel, exactly as TravelOf gives
+// it, found on the way rather than by visiting the strokes again.
+StrokeOrder GreedyOrder(const PlanGroup& group, const Precedence& precedence, bool reverse,
+                        Extended& travel);
+
 }  // namespace vellicor::gcode

@@ -10,8 +10,12 @@ namespace vellicor::gcode {
 
 namespace {
 
-// How many near strokes each stroke offers as places to go.
-constexpr std::size_t kNeighbours = 10;
+// How many near strokes each stroke offers as places to go: more at a
+// greater effort, so that more places are tried, up to a limit past which
+// the lists only cost.
+std::size_t NeighboursFor(int effort) {
+  return static_cast<std::size_t>(std::min(8 + 2 * std::min(effort, 8), 24));
+}
 // The longest run Or-opt moves.
 constexpr std::size_t kLongestRun = 3;
 // The longest run a kick swaps.
@@ -19,19 +23,20 @@ constexpr std::size_t kKickRun = 8;
 
 class Improver {
  public:
-  Improver(const PlanGroup& group, const Precedence& precedence, bool reverse, std::uint64_t budget,
+  Improver(const PlanGroup& group, const Precedence& precedence, bool reverse, int effort,
            StrokeOrder& order)
       : group_(group),
         prec_(precedence),
         reverse_(reverse),
-        budget_(budget),
+        effort_(static_cast<std::uint64_t>(effort)),
+        budget_(effort_ * kEvaluationsPerEffort),
         order_(order),
         n_(order.Order.size()),
         pos_(n_),
-        near_(FindStrokeNeighbours(group.Strokes, kNeighbours)) {
+        near_(FindStrokeNeighbours(group.Strokes, NeighboursFor(effort))) {
     for (std::size_t p = 0; p < n_; ++p) pos_[order_.Order[p]] = p;
     // Finding the neighbours is work too.
-    evaluated_ = n_ * kNeighbours;
+    evaluated_ = n_ * near_.K;
   }
 
   std::uint64_t Run() {
@@ -48,10 +53,12 @@ class Improver {
     const Extended start = TravelOf(group_, order_);
     evaluated_ += n_;
     // A group that many kicks in a row have not shortened is taken as done,
-    // so that small groups do not spend the whole effort.
-    // The kicks' work is bounded by the group's size as well.
-    const std::uint64_t stalled = static_cast<std::uint64_t>(n_) + 50;
-    budget_ = std::min(budget_, evaluated_ + 200 * static_cast<std::uint64_t>(n_) + 20'000);
+    // so that small groups do not spend the whole effort; the kicks' work is
+    // bounded by the group's size as well. Both grow with the effort, so a
+    // greater effort keeps looking where a lesser one gave up.
+    const std::uint64_t size = static_cast<std::uint64_t>(n_);
+    const std::uint64_t stalled = effort_ * (size + 50);
+    budget_ = std::min(budget_, evaluated_ + effort_ * (200 * size + 20'000));
     for (std::uint64_t sinceBetter = 0; Left() && sinceBetter < stalled; ++sinceBetter) {
       lo_ = n_;
       hi_ = 0;
@@ -352,6 +359,7 @@ class Improver {
   const PlanGroup& group_;
   const Precedence& prec_;
   const bool reverse_;
+  const std::uint64_t effort_;
   std::uint64_t budget_;
   StrokeOrder& order_;
   const std::size_t n_;
@@ -370,12 +378,11 @@ class Improver {
 std::uint64_t ImproveOrder(const PlanGroup& group, const Precedence& precedence, bool reverse,
                            int effort, StrokeOrder& order) {
   if (effort <= 0 || order.Order.size() < 2) return 0;
-  const std::uint64_t budget = static_cast<std::uint64_t>(effort) * kEvaluationsPerEffort;
   // Each move saves more than rounding noise as its legs are summed; the
   // whole order's travel, summed in order, must be shorter too, or the
   // order given is kept.
   const StrokeOrder given = order;
-  const std::uint64_t moves = Improver(group, precedence, reverse, budget, order).Run();
+  const std::uint64_t moves = Improver(group, precedence, reverse, effort, order).Run();
   if (!(TravelOf(group, order) < TravelOf(group, given))) order = given;
   return moves;
 }

@@ -13,16 +13,17 @@
 // - 2-opt: draw a run of consecutive strokes in the opposite order, each
 //   reversed, under the same conditions (checked along the run, only for a
 //   move that would be made); a run of one just turns that stroke around.
-// The places tried are those next to the ten strokes whose ends lie nearest
-// (StrokeNeighbours.h), wherever they are in the order, plus both ends of
-// the order. Every stroke is looked at once, in order, and again whenever an
-// edge next to it changes, until none is left to look at. Then, while work
-// is left, kicks: two neighbouring runs of up to eight strokes swapped (where
-// no precedence joins them), at places drawn from a fixed sequence, settled
-// again in the same way, and kept only when the order is then shorter than
-// the best so far, until n + 50 kicks in a row have not shortened it or
-// 200n + 20000 evaluations have gone into kicks. The order returned is never
-// longer than the one given.
+// The places tried are those next to the strokes whose ends lie nearest
+// (StrokeNeighbours.h; 8 + 2N of them at effort N, at most 24), wherever they
+// are in the order, plus both ends of the order. Every stroke is looked at
+// once, in order, and again whenever an edge next to it changes, until none
+// is left to look at. Then, while work is left, kicks: two neighbouring runs
+// of up to eight strokes swapped (where no precedence joins them), at places
+// drawn from a fixed sequence, settled again in the same way, and kept only
+// when the order is then shorter than the best so far, until N(n + 50) kicks
+// in a row have not shortened it or N(200n + 20000) evaluations have gone into
+// kicks, at effort N: a greater effort keeps looking where a lesser one
+// stopped. The order returned is never longer than the one given.
 //
 // The work is counted in moves evaluated, never in time, so the result is the
 // same on every machine: effort N allows N * kEvaluationsPerEffort of them,

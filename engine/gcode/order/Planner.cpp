@@ -17,8 +17,8 @@ PlanResult PlanGroupOrder(const PlanGroup& group, const PlanOptions& options) {
   const Extended tolerance = options.Tolerance >= 0.0L ? options.Tolerance : 0.0L;
   const Precedence precedence =
       options.Precedence ? FindPrecedence(group.Strokes, tolerance) : Precedence::None(n);
-  StrokeOrder order = GreedyOrder(group, precedence, options.Reverse);
-  Extended travel = TravelOf(group, order);
+  Extended travel = 0.0L;
+  StrokeOrder order = GreedyOrder(group, precedence, options.Reverse, travel);
   if (options.Improve > 0) {
     if (!(travel < result.TravelBefore)) {
       order = fileOrder;

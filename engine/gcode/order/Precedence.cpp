@@ -39,10 +39,13 @@ struct Grid {
   }
 };
 
-// A grid over the strokes' points, with cells no smaller than `least`, no
-// more than kMostCellsASide a side and about `most` cells at most.
-Grid GridOver(const std::vector<PlanStroke>& strokes, double least, double most) {
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+// The extent in double of the strokes' points that are finite in double.
+struct Extent {
+  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
+Extent ExtentOf(const std::vector<PlanStroke>& strokes) {
+  Extent e;
   bool any = false;
   for (const PlanStroke& s : strokes) {
     PlanPoint fallback[2];
@@ -50,20 +53,32 @@ Grid GridOver(const std::vector<PlanStroke>& strokes, double least, double most)
       const double x = static_cast<double>(p.X), y = static_cast<double>(p.Y);
       if (!std::isfinite(x) || !std::isfinite(y)) continue;
       if (!any) {
-        minX = maxX = x;
-        minY = maxY = y;
+        e = {x, y, x, y};
         any = true;
       }
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
+      e.MinX = std::min(e.MinX, x);
+      e.MaxX = std::max(e.MaxX, x);
+      e.MinY = std::min(e.MinY, y);
+      e.MaxY = std::max(e.MaxY, y);
     }
   }
+  return e;
+}
+
+// The length of a segment in double, for sizing cells and pieces: the plain
+// formula, which is quick, and hypot where that overflows or underflows.
+double LengthOf(double dx, double dy) {
+  const double l = std::sqrt(dx * dx + dy * dy);
+  return std::isfinite(l) && l > 0 ? l : std::hypot(dx, dy);
+}
+
+// A grid over the extent, with cells no smaller than `least`, no more than
+// kMostCellsASide a side and about `most` cells at most.
+Grid GridOver(const Extent& over, double least, double most) {
   Grid grid;
-  grid.MinX = minX;
-  grid.MinY = minY;
-  const double width = maxX - minX, height = maxY - minY;
+  grid.MinX = over.MinX;
+  grid.MinY = over.MinY;
+  const double width = over.MaxX - over.MinX, height = over.MaxY - over.MinY;
   const double extent = std::max(width, height);
   grid.Cell = std::max({least, extent / (kMostCellsASide - 2),
                         std::sqrt(width * height / std::max(most, 1.0)), 1e-300});
@@ -82,7 +97,8 @@ Grid GridOver(const std::vector<PlanStroke>& strokes, double least, double most)
 // whose midpoints lie at most a cell apart in X and in Y: a stroke need only
 // look into the cells around its pieces. Each stroke looks at the strokes
 // after it, each once.
-void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pairs& pairs) {
+void FindOverlaps(const std::vector<PlanStroke>& strokes, const Extent& extent,
+                  Extended tolerance, Pairs& pairs) {
   const double tol = static_cast<double>(tolerance);
   double length = 0;
   std::size_t segments = 0;
@@ -90,8 +106,8 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
     PlanPoint fallback[2];
     const auto path = PathOf(s, fallback);
     for (std::size_t k = 0; k + 1 < path.size(); ++k) {
-      const double l = std::hypot(static_cast<double>(path[k + 1].X - path[k].X),
-                                  static_cast<double>(path[k + 1].Y - path[k].Y));
+      const double l = LengthOf(static_cast<double>(path[k + 1].X - path[k].X),
+                                static_cast<double>(path[k + 1].Y - path[k].Y));
       if (std::isfinite(l)) length += l;
     }
     segments += std::max<std::size_t>(path.size(), 2) - 1;
@@ -101,7 +117,7 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
   // segments are one or two pieces; and no more cells than segments.
   const double mean = segments > 0 ? length / static_cast<double>(segments) : 0;
   const Grid grid =
-      GridOver(strokes, std::max(2 * tol, mean + tol), static_cast<double>(segments));
+      GridOver(extent, std::max(2 * tol, mean + tol), static_cast<double>(segments));
   // A hair short of the cell less the tolerance, for the rounding to double.
   const double longest = (grid.Cell - tol) * 0.99;
   std::vector<std::uint32_t> pieceCell;  // pieces in stroke order
@@ -116,7 +132,7 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
       const PlanPoint a = path[k], b = path[std::min<std::size_t>(k + 1, path.size() - 1)];
       const double ax = static_cast<double>(a.X), ay = static_cast<double>(a.Y);
       const double dx = static_cast<double>(b.X) - ax, dy = static_cast<double>(b.Y) - ay;
-      const double l = std::hypot(dx, dy);
+      const double l = LengthOf(dx, dy);
       const double parts = std::isfinite(l) && longest > 0 ? std::ceil(l / longest) : 1;
       const auto n = static_cast<std::int64_t>(std::clamp(parts, 1.0, kMostCellsASide * 2));
       for (std::int64_t p = 0; p < n; ++p) {
@@ -164,21 +180,46 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
   std::vector<std::uint32_t> seen(strokes.size(), 0);
   std::vector<std::uint32_t> around;
   for (std::uint32_t s = 0; s < strokes.size(); ++s) {
-    // The cells around the stroke's pieces, each once.
+    // The cells around the stroke's pieces, each once: the block of cells
+    // around them all when it is no larger than the cells around each
+    // (short strokes, most of them; looking into more cells finds no other
+    // pairs, each pair being decided exactly), else those cells, sorted.
     around.clear();
+    std::int64_t c0 = grid.Columns, c1 = -1, r0 = grid.Rows, r1 = -1;
     for (std::uint32_t i = firstPiece[s]; i < firstPiece[s + 1]; ++i) {
       const auto column = static_cast<std::int64_t>(pieceCell[i] % grid.Columns);
       const auto row = static_cast<std::int64_t>(pieceCell[i] / grid.Columns);
-      for (std::int64_t r = std::max<std::int64_t>(row - 1, 0);
-           r <= std::min(row + 1, grid.Rows - 1); ++r) {
-        for (std::int64_t c = std::max<std::int64_t>(column - 1, 0);
-             c <= std::min(column + 1, grid.Columns - 1); ++c) {
+      c0 = std::min(c0, column);
+      c1 = std::max(c1, column);
+      r0 = std::min(r0, row);
+      r1 = std::max(r1, row);
+    }
+    c0 = std::max<std::int64_t>(c0 - 1, 0);
+    c1 = std::min(c1 + 1, grid.Columns - 1);
+    r0 = std::max<std::int64_t>(r0 - 1, 0);
+    r1 = std::min(r1 + 1, grid.Rows - 1);
+    const std::int64_t pieces = firstPiece[s + 1] - firstPiece[s];
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) <= 9 * pieces) {
+      for (std::int64_t r = r0; r <= r1; ++r) {
+        for (std::int64_t c = c0; c <= c1; ++c) {
           around.push_back(static_cast<std::uint32_t>(grid.Key(c, r)));
         }
       }
+    } else {
+      for (std::uint32_t i = firstPiece[s]; i < firstPiece[s + 1]; ++i) {
+        const auto column = static_cast<std::int64_t>(pieceCell[i] % grid.Columns);
+        const auto row = static_cast<std::int64_t>(pieceCell[i] / grid.Columns);
+        for (std::int64_t r = std::max<std::int64_t>(row - 1, 0);
+             r <= std::min(row + 1, grid.Rows - 1); ++r) {
+          for (std::int64_t c = std::max<std::int64_t>(column - 1, 0);
+               c <= std::min(column + 1, grid.Columns - 1); ++c) {
+            around.push_back(static_cast<std::uint32_t>(grid.Key(c, r)));
+          }
+        }
+      }
+      std::sort(around.begin(), around.end());
+      around.erase(std::unique(around.begin(), around.end()), around.end());
     }
-    std::sort(around.begin(), around.end());
-    around.erase(std::unique(around.begin(), around.end()), around.end());
     const std::uint32_t stamp = s + 1;
     for (const std::uint32_t cell : around) {
       // Each cell's pieces are in stroke order: only the later strokes.
@@ -202,39 +243,56 @@ void FindOverlaps(const std::vector<PlanStroke>& strokes, Extended tolerance, Pa
 // Inside first: each closed stroke against the earlier strokes that start
 // within its bounding box, found in a grid of start points about as many
 // cells as strokes.
-void FindInside(const std::vector<PlanStroke>& strokes, Extended tolerance, Pairs& pairs) {
+void FindInside(const std::vector<PlanStroke>& strokes, const Extent& extent, Extended tolerance,
+                Pairs& pairs) {
   const std::size_t n = strokes.size();
   // Cells so that about one start falls in each.
-  const Grid grid = GridOver(strokes, 0.0, static_cast<double>(n));
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> starts;
-  starts.reserve(n);
+  const Grid grid = GridOver(extent, 0.0, static_cast<double>(n));
+  // Each stroke's box, worked out once: a stroke is asked about often.
+  std::vector<PathBox> boxes;
+  boxes.reserve(n);
+  for (const PlanStroke& s : strokes) {
+    PlanPoint fallback[2];
+    boxes.push_back(BoxOfPath(PathOf(s, fallback)));
+  }
+  // The strokes by the cell of their start (a counting sort: each cell's
+  // strokes in file order), so that a row of cells is one run of them.
+  std::vector<std::uint32_t> startCell(n);
+  std::vector<std::uint32_t> cellStart(grid.Cells() + 1, 0);
   for (std::uint32_t s = 0; s < n; ++s) {
     PlanPoint fallback[2];
     const PlanPoint p = PathOf(strokes[s], fallback)[0];
-    starts.emplace_back(grid.Key(grid.Column(static_cast<double>(p.X)),
-                                 grid.Row(static_cast<double>(p.Y))),
-                        s);
+    startCell[s] = static_cast<std::uint32_t>(grid.Key(grid.Column(static_cast<double>(p.X)),
+                                                       grid.Row(static_cast<double>(p.Y))));
+    ++cellStart[startCell[s] + 1];
   }
-  std::sort(starts.begin(), starts.end());
+  for (std::size_t k = 0; k < grid.Cells(); ++k) cellStart[k + 1] += cellStart[k];
+  std::vector<std::uint32_t> byCell(n);
+  {
+    std::vector<std::uint32_t> next(cellStart.begin(), cellStart.end() - 1);
+    for (std::uint32_t s = 0; s < n; ++s) byCell[next[startCell[s]]++] = s;
+  }
+  startCell = {};
   for (std::uint32_t c = 0; c < n; ++c) {
     if (!IsClosed(strokes[c], tolerance)) continue;
     PlanPoint fallback[2];
     const auto path = PathOf(strokes[c], fallback);
-    double minX = static_cast<double>(path[0].X), maxX = minX;
-    double minY = static_cast<double>(path[0].Y), maxY = minY;
-    for (const PlanPoint& p : path) {
-      minX = std::min(minX, static_cast<double>(p.X));
-      maxX = std::max(maxX, static_cast<double>(p.X));
-      minY = std::min(minY, static_cast<double>(p.Y));
-      maxY = std::max(maxY, static_cast<double>(p.Y));
-    }
+    // Rounding to double keeps the order, so these are the box of the
+    // path's points in double.
+    const double minX = static_cast<double>(boxes[c].MinX);
+    const double maxX = static_cast<double>(boxes[c].MaxX);
+    const double minY = static_cast<double>(boxes[c].MinY);
+    const double maxY = static_cast<double>(boxes[c].MaxY);
     const std::int64_t c0 = grid.Column(minX), c1 = grid.Column(maxX);
     for (std::int64_t r = grid.Row(minY); r <= grid.Row(maxY); ++r) {
-      auto it = std::lower_bound(starts.begin(), starts.end(), std::pair{grid.Key(c0, r), 0u});
-      const std::uint64_t last = grid.Key(c1, r);
-      for (; it != starts.end() && it->first <= last; ++it) {
-        if (it->second < c && LiesInside(strokes[it->second], strokes[c])) {
-          pairs.emplace_back(it->second, c);
+      for (std::uint64_t k = grid.Key(c0, r); k <= grid.Key(c1, r); ++k) {
+        // Only the earlier strokes, which come first in the cell.
+        for (std::uint32_t i = cellStart[k]; i < cellStart[k + 1] && byCell[i] < c; ++i) {
+          const std::uint32_t inner = byCell[i];
+          PlanPoint innerFallback[2];
+          if (LiesInside(PathOf(strokes[inner], innerFallback), boxes[inner], path, boxes[c])) {
+            pairs.emplace_back(inner, c);
+          }
         }
       }
     }
@@ -292,8 +350,9 @@ Precedence Precedence::FromPairs(std::size_t n, Pairs pairs) {
 
 Precedence FindPrecedence(const std::vector<PlanStroke>& strokes, Extended tolerance) {
   Pairs pairs;
-  FindOverlaps(strokes, tolerance, pairs);
-  FindInside(strokes, tolerance, pairs);
+  const Extent extent = ExtentOf(strokes);
+  FindOverlaps(strokes, extent, tolerance, pairs);
+  FindInside(strokes, extent, tolerance, pairs);
   return Precedence::FromPairs(strokes.size(), std::move(pairs));
 }
 

@@ -32,20 +32,16 @@ Extended PointSegmentSquaredDistance(PlanPoint p, PlanPoint a, PlanPoint b) {
   return Squared(p, {a.X + t * dx, a.Y + t * dy});
 }
 
-struct Box {
-  Extended MinX, MinY, MaxX, MaxY;
-};
+}  // namespace
 
-Box BoxOf(std::span<const PlanPoint> path) {
-  Box box{path[0].X, path[0].Y, path[0].X, path[0].Y};
+PathBox BoxOfPath(std::span<const PlanPoint> path) {
+  PathBox box{path[0].X, path[0].Y, path[0].X, path[0].Y};
   for (const PlanPoint& p : path) {
     box = {std::min(box.MinX, p.X), std::min(box.MinY, p.Y), std::max(box.MaxX, p.X),
            std::max(box.MaxY, p.Y)};
   }
   return box;
 }
-
-}  // namespace
 
 Extended SegmentSquaredDistance(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d) {
   const int s1 = Side(a, b, c), s2 = Side(a, b, d), s3 = Side(c, d, a), s4 = Side(c, d, b);
@@ -121,7 +117,7 @@ bool IsClosed(const PlanStroke& stroke, Extended tolerance) {
     }
     return false;
   }
-  const Box box = BoxOf(path);
+  const PathBox box = BoxOfPath(path);
   using Cell = std::tuple<std::int64_t, std::int64_t, std::uint32_t>;  // column, row, point
   const auto cellOf = [&](Extended v, Extended lo) {
     return static_cast<std::int64_t>(std::floor((v - lo) / tolerance));
@@ -153,7 +149,11 @@ bool LiesInside(const PlanStroke& inner, const PlanStroke& closed) {
   if (&inner == &closed) return false;
   PlanPoint fi[2], fc[2];
   const auto pi = PathOf(inner, fi), pc = PathOf(closed, fc);
-  const Box bi = BoxOf(pi), bc = BoxOf(pc);
+  return LiesInside(pi, BoxOfPath(pi), pc, BoxOfPath(pc));
+}
+
+bool LiesInside(std::span<const PlanPoint> pi, const PathBox& bi, std::span<const PlanPoint> pc,
+                const PathBox& bc) {
   if (bi.MinX < bc.MinX || bi.MinY < bc.MinY || bi.MaxX > bc.MaxX || bi.MaxY > bc.MaxY) {
     return false;
   }

@@ -48,4 +48,15 @@ bool SamePath(const PlanStroke& a, const PlanStroke& b, Extended tolerance);
 bool IsClosed(const PlanStroke& stroke, Extended tolerance);
 bool LiesInside(const PlanStroke& inner, const PlanStroke& closed);
 
+// A path's bounding box, exact.
+struct PathBox {
+  Extended MinX, MinY, MaxX, MaxY;
+};
+PathBox BoxOfPath(std::span<const PlanPoint> path);
+
+// LiesInside for two different strokes' paths, with their boxes (BoxOfPath)
+// worked out once by the caller: the same answer.
+bool LiesInside(std::span<const PlanPoint> inner, const PathBox& innerBox,
+                std::span<const PlanPoint> closed, const PathBox& closedBox);
+
 }  // namespace vellicor::gcode

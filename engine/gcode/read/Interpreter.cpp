@@ -143,6 +143,12 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
     }
     if (group != kNonModal || g == 40) {
       if ((gGroups >> group) & 1U) {
+        // "G00G21G17G90G40G49G80" (Mach3 posts' safety line): the cancel is
+        // taken; a move that relied on the motion mode after it is refused.
+        if (group == kMotionGroup && (g == 800 || motionG == 800)) {
+          motionG = 800;
+          continue;
+        }
         m.Refusal = messages::kTwoInOneGroup;
         return m;
       }
@@ -163,6 +169,12 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
   }
   std::uint32_t mGroups = 0;
   for (int k = 0; k < w.MCount; ++k) {
+    // A subprogram's moves and settings are not in view: what follows the
+    // call would be read in a state the machine is not in.
+    if (w.M[k] == 980 || w.M[k] == 990) {
+      m.Refusal = messages::kSubprogramCall;
+      return m;
+    }
     const MGroup group = MGroupOf(w.M[k]);
     if (group == kUnknownM || group == kHarmless) continue;
     if ((mGroups >> group) & 1U) {
@@ -264,12 +276,19 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
       case 950: SetBarrier(m, BarrierKind::Setting); break;
       case 400: SetBarrier(m, BarrierKind::Compensation); md.Compensation = false; break;
       case 410: case 420: SetBarrier(m, BarrierKind::Compensation); md.Compensation = true; break;
-      case 430: case 490: SetBarrier(m, BarrierKind::Compensation); break;
+      case 430: case 490:
+        // The tool length offset shifts Z: the height the machine reports is
+        // not the one before (a Z word on the line sets it again below).
+        SetBarrier(m, BarrierKind::Compensation);
+        st.Known &= static_cast<std::uint8_t>(~MachineState::kZ);
+        break;
       case 980: case 990: case 610: case 611: case 640: SetBarrier(m, BarrierKind::Setting); break;
       case 540: case 550: case 560: case 570: case 580: case 590: case 591: case 592: case 593: {
         const auto offset = static_cast<std::uint8_t>(g >= 591 ? 91 + (g - 591) : g / 10);
         if (offset != md.WorkOffset && (md.WorkOffset != 0 || before.Known != 0)) {
+          // Another frame: the same machine position has other coordinates.
           SetBarrier(m, BarrierKind::Offset);
+          st.Known = 0;
         }
         md.WorkOffset = offset;
         break;

@@ -28,7 +28,10 @@ class StyleSeen {
       style_.Spaces = words.find(' ') != std::string_view::npos;
     }
     for (char axis : {'X', 'Y'}) {
-      if (w.Has(axis)) ++decimals_[w.Decimals[static_cast<std::size_t>(axis - 'A')] & 15];
+      if (!w.Has(axis)) continue;
+      const auto at = static_cast<std::size_t>(axis - 'A');
+      ++decimals_[w.Decimals[at] & 15];
+      if (w.Decimals[at] == 0) ++(((w.Points >> at) & 1U) != 0 ? wholeWithPoint_ : wholeBare_);
     }
     if (travel) {
       if (after.Modal.Motion == MotionCode::G1) {
@@ -54,6 +57,7 @@ class StyleSeen {
         break;
       }
     }
+    style_.TrailingPoint = wholeWithPoint_ > wholeBare_;
     style_.TravelWithG1 = g1Travel_ > g0Travel_;
     if (!style_.TravelWithG1) style_.TravelFeed.reset();
     return style_;
@@ -64,6 +68,7 @@ class StyleSeen {
   bool caseSeen_ = false;
   std::array<std::uint64_t, 16> decimals_{};
   std::uint64_t g0Travel_ = 0, g1Travel_ = 0;
+  std::uint64_t wholeWithPoint_ = 0, wholeBare_ = 0;  // X and Y written without decimals
 };
 
 void Refuse(Reading& r, std::uint32_t line, const char* reason) {
@@ -84,10 +89,16 @@ Reading Read(std::string_view text, const ReadOptions& options) {
   FileFacts facts;
   MachineState state;
   std::string_view previousComment;
+  bool wordsSeen = false;  // a program number may stand only before them
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::string_view line = LineText(text, lines[i]);
     const Words words = ParseWords(line);
     lines[i].Form = words.Form;
+    if (words.ProgramNumber && wordsSeen) {
+      Refuse(r, i, messages::kOWord);
+      return r;
+    }
+    wordsSeen = wordsSeen || words.ProgramNumber || words.Form == LineForm::Words;
     const LineMeaning meaning = Interpret(state, words);
     if (meaning.Refusal != nullptr) {
       Refuse(r, i, meaning.Refusal);

@@ -106,6 +106,9 @@ struct WritingStyle {
   bool TwoDigitG = false;    // "G00", "G01"
   bool Spaces = true;        // blanks between words
   std::uint8_t Decimals = 3; // decimals of X and Y in motion lines (the most seen)
+  // Whole numbers written with a point ("X60."): Fanuc-style controls may
+  // read "X60" as 60 of their least increments, so the writer keeps the point.
+  bool TrailingPoint = false;
   LineEnd End = LineEnd::Lf; // the first line end of the file
   bool TravelWithG1 = false; // the file travels with G1 (at TravelFeed)
   std::optional<Extended> TravelFeed;  // the F of its G1 travel, when it writes one

@@ -31,6 +31,7 @@ struct Number {
   // that is not zero, else -1.
   int Code10 = -1;
   bool LeadingZero = false;  // "00", "01": two or more integer digits, the first 0
+  bool Point = false;        // written with a decimal point ("60." too)
 };
 
 // The common number, written without blanks inside and with at most 19
@@ -74,6 +75,7 @@ bool ReadPlainNumber(std::string_view text, std::size_t start, bool negative, st
   if (fractionCount > 0) value = value / kPow10[fractionCount];
   out.Value = negative ? -value : value;
   out.Decimals = static_cast<std::uint8_t>(fractionCount);
+  out.Point = k > start + integerCount;
   out.LeadingZero = integerCount >= 2 && text[start] == '0';
   out.Code10 = -1;
   if (!negative && !restFractionNonZero && integerPart <= 9999) {
@@ -162,6 +164,7 @@ NumberStatus ReadNumber(std::string_view text, std::size_t& i, Number& out) {
   }
   out.Value = negative ? -value : value;
   out.Decimals = static_cast<std::uint8_t>(fractionDigits > 255 ? 255 : fractionDigits);
+  out.Point = point;
   out.LeadingZero = rawIntegerDigits >= 2 && firstIsZero;
   out.Code10 = -1;
   if (!negative && !restFractionNonZero && integerDigits <= 4) {
@@ -227,13 +230,25 @@ Words ParseWords(std::string_view line) {
                              : messages::kUnexpectedCharacter;
       return w;
     }
-    if (letter == 'O') {
+    if (w.ProgramNumber) {  // "O100 sub", "O1000 G21": more than a program number
       w.Problem = messages::kOWord;
       return w;
     }
     ++i;
     Number number;
     const NumberStatus status = ReadNumber(line, i, number);
+    if (letter == 'O') {
+      // "O1000" alone on its line names the program (Fanuc-style controls);
+      // any other O word opens or calls a subroutine or a loop.
+      const bool programNumber = status == NumberStatus::Ok && !words &&
+                                 number.Decimals == 0 && number.Value >= 0.0L;
+      if (!programNumber) {
+        w.Problem = messages::kOWord;
+        return w;
+      }
+      w.ProgramNumber = true;
+      continue;
+    }
     if (status == NumberStatus::Missing && (letter == 'X' || letter == 'Y' || letter == 'Z')) {
       std::size_t next = i;
       while (next < n && IsBlank(line[next])) ++next;
@@ -288,8 +303,10 @@ Words ParseWords(std::string_view line) {
     w.Letters |= 1U << bit;
     w.Value[bit] = number.Value;
     w.Decimals[bit] = number.Decimals;
+    if (number.Point) w.Points |= 1U << bit;
   }
-  w.Form = words ? LineForm::Words : comment || w.BlockDelete ? LineForm::Comment : LineForm::Blank;
+  w.Form = words ? LineForm::Words
+         : comment || w.BlockDelete || w.ProgramNumber ? LineForm::Comment : LineForm::Blank;
   return w;
 }
 

@@ -17,7 +17,8 @@
 // a letter twice, a character outside comments that is not part of a word,
 // a number with more than 15 digits before the point (X, Y or Z without
 // a number sets BareAxis instead: the interpreter decides), a parameter "#", an
-// expression "[", an O word, a checksum "*") gets Problem set to the reason,
+// expression "[", an O word other than a program number alone on its line,
+// a checksum "*") gets Problem set to the reason,
 // and its words are then not to be used.
 
 #include <array>
@@ -38,6 +39,7 @@ struct Words {
   std::array<Extended, 26> Value;
   // Decimals written after the point, per letter (for the writer's style).
   std::array<std::uint8_t, 26> Decimals;
+  std::uint32_t Points = 0;  // bit (letter - 'A'): its number has a decimal point
   // G and M words, ten times their number (G90.1 is 901, G0 is 0), in line order.
   std::array<std::uint16_t, 8> G{};
   std::array<std::uint16_t, 4> M{};
@@ -47,6 +49,9 @@ struct Words {
   // X, Y or Z without a number: only a homing command (G28 X Y) may say so.
   bool BareAxis = false;
   bool HasComment = false;  // a "( ... )" or "; ..." comment stands on the line
+  // "O1000" alone (with comments): the program's number, read as a comment.
+  // The reader takes it only before the program's first words.
+  bool ProgramNumber = false;
   // Nullptr when the line was read; else why it cannot be.
   const char* Problem = nullptr;
 

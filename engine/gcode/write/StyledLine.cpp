@@ -14,7 +14,7 @@ StyledLine& StyledLine::Code(char letter, int code10) {
 }
 
 StyledLine& StyledLine::Axis(char letter, Extended value) {
-  Word(letter, ExactNumberText(value, style_.Decimals));
+  AxisWord(letter, ExactNumberText(value, style_.Decimals));
   return *this;
 }
 
@@ -24,8 +24,13 @@ StyledLine& StyledLine::Axis(char letter, ExactDecimal value) {
     value.Units *= 10;
     ++value.Scale;
   }
-  Word(letter, ExactDecimalText(value));
+  AxisWord(letter, ExactDecimalText(value));
   return *this;
+}
+
+void StyledLine::AxisWord(char letter, std::string number) {
+  if (style_.TrailingPoint && number.find('.') == std::string::npos) number += '.';
+  Word(letter, number);
 }
 
 StyledLine& StyledLine::Value(char letter, Extended value) {

@@ -4,7 +4,8 @@
 // its coordinates, its line end.
 //
 // Coordinates (X Y Z I J K R) are written with at least the file's decimals,
-// more when the value needs them to be exact (NumberText.h); feeds, powers
+// more when the value needs them to be exact (NumberText.h), and a whole
+// number keeps its point where the file writes "60."; feeds, powers
 // and servo values with as few decimals as are exact. Nothing is rounded: a
 // value without an exact text throws EWriteNumber.
 
@@ -40,6 +41,8 @@ class StyledLine {
  private:
   StyledLine& Code(char letter, int code10);
   void Word(char letter, std::string_view number);
+  // An axis word: a whole number keeps the point where the file writes one.
+  void AxisWord(char letter, std::string number);
 
   const WritingStyle& style_;
   std::string text_;

@@ -40,6 +40,16 @@ std::string WithCrlf(std::string_view text) {
   return out;
 }
 
+// A mill whose first stroke is plunged right after the tool length offset
+// (Fanuc-style posts): the offset moves Z only, so X and Y stay known and the
+// stroke may move; a work offset (G55) changes every axis, so it may not.
+constexpr std::string_view kToolLengthMill =
+    "G21 G90\nT1 M6\nS12000 M3\nG0 X60 Y10\nG43 Z5 H1\nG1 Z-1 F200\nG1 X70 Y10 F600\n"
+    "G0 Z5\nG0 X10 Y10\nG1 Z-1 F200\nG1 X20 Y10 F600\nG0 Z5\nM5\nM30\n";
+constexpr std::string_view kToolLengthMillMoved =
+    "G21 G90\nT1 M6\nS12000 M3\nG0 X60 Y10\nG43 Z5 H1\nG0 X10 Y10\nG1 Z-1 F200\n"
+    "G1 X20 Y10 F600\nG0 Z5\nG0 X60 Y10\nG1 Z-1 F200\nG1 X70 Y10 F600\nG0 Z5\nM5\nM30\n";
+
 struct Row {
   const char* Name;
   std::string_view Input;
@@ -54,6 +64,7 @@ struct Row {
 };
 
 std::vector<Row> Rows() {
+  static const std::string workOffsetMill = Edited(kToolLengthMill, {{"G43 Z5 H1", "G55 Z5"}});
   return {
       // Correct outputs.
       {"ServoPenUnchanged", fx::kServoPen, fx::ServoRule(), false, std::string(fx::kServoPen),
@@ -78,6 +89,8 @@ std::vector<Row> Rows() {
        std::string(fx::kRadiusArcsReversed), true},
       {"CannedCycleHolesReordered", fx::kCycleDrill, fx::ZRule(), false,
        std::string(fx::kCycleDrillMoved), true},
+      {"FirstStrokeAfterToolLengthOffsetMoved", kToolLengthMill, fx::ZRule(), false,
+       std::string(kToolLengthMillMoved), true},
 
       // Wrong outputs.
       {"CutLineDropped", fx::kOnOffLaser, fx::OnOffRule(), false,
@@ -129,6 +142,9 @@ std::vector<Row> Rows() {
       {"CannedCycleDepthChanged", fx::kCycleDrill, fx::ZRule(), false,
        Edited(fx::kCycleDrillMoved, {{"Z-2 F100", "Z-2.1 F100"}}), false, 5, 0,
        "input line 5 \"G81 R1 Z-2 F100 X10 Y10\" is missing"},
+      {"FirstStrokeAfterWorkOffsetMoved", workOffsetMill, fx::ZRule(), false,
+       Edited(kToolLengthMillMoved, {{"G43 Z5 H1", "G55 Z5"}}), false, 6, 12,
+       "cutting move changed"},
       {"ToolChangeLineDropped", fx::kDrill, fx::ZRule(), false,
        Edited(fx::kDrillMoved, {{"T2 M6\n", ""}}), false, 17, 0,
        "barrier input line 17 \"T2 M6\" is missing"},

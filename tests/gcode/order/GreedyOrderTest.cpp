@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -107,7 +108,14 @@ TEST_P(GreedyAgreesWithPlain, SameOrderToTheLastTie) {
     SCOPED_TRACE(c.name);
     const StrokeOrder expected = testing::PlainGreedyOrder(c.group, c.precedence, c.reverse);
     ASSERT_EQ(expected.Order.size(), n);
-    EXPECT_EQ(FirstDifference(expected, GreedyOrder(c.group, c.precedence, c.reverse)), "");
+    Extended travel = -1.0L;
+    const StrokeOrder actual = GreedyOrder(c.group, c.precedence, c.reverse, travel);
+    EXPECT_EQ(FirstDifference(expected, actual), "");
+    // The travel summed on the way is TravelOf's to the last bit (or both
+    // not a number, where the squares overflow).
+    const Extended measured = TravelOf(c.group, actual);
+    EXPECT_TRUE(travel == measured || (std::isnan(travel) && std::isnan(measured)))
+        << static_cast<double>(travel) << " against " << static_cast<double>(measured);
   }
 }
 

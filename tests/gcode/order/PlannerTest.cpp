@@ -287,5 +287,51 @@ TEST(PlannerImprovement, ShortensWhatTheGreedyLeaves) {
   EXPECT_LT(improved.TravelAfter, greedy.TravelAfter);
 }
 
+// A greater effort keeps looking where a lesser one stopped: on groups of
+// thousands of strokes the kicks allowed at effort 1 run out long before the
+// order settles, so effort 5 must find a shorter order (and still keep every
+// promise); on a small group both reach the same order.
+struct EffortCase {
+  std::string name;
+  std::size_t n;
+  bool pen;  // reversible strokes, no precedence; else a mill group with precedence
+  bool greaterSavesMore;
+};
+
+class PlannerEffort : public ::testing::TestWithParam<EffortCase> {};
+
+TEST_P(PlannerEffort, GreaterEffortSavesMoreOnLargeGroups) {
+  const EffortCase& c = GetParam();
+  PlanGroup group;
+  PlanOptions options = Options(!c.pen, c.pen);
+  if (c.pen) {
+    std::mt19937 rng(static_cast<unsigned>(c.n));
+    std::uniform_int_distribution<int> where(0, 40000), step(-200, 200);
+    group.Start = PlanPoint{};
+    for (std::size_t i = 0; i < c.n; ++i) {
+      const Extended x = where(rng) / 100.0L, y = where(rng) / 100.0L;
+      group.Strokes.push_back(Line(x, y, x + step(rng) / 100.0L, y + step(rng) / 100.0L, true));
+    }
+  } else {
+    group = RandomGroup(static_cast<unsigned>(c.n), c.n, true);
+  }
+  options.Improve = 1;
+  const PlanResult one = PlanGroupOrder(group, options);
+  options.Improve = 5;
+  const PlanResult five = PlanGroupOrder(group, options);
+  ExpectPromises(group, options);
+  if (c.greaterSavesMore) {
+    EXPECT_LT(five.TravelAfter, one.TravelAfter);
+  } else {
+    EXPECT_EQ(five.TravelAfter, one.TravelAfter);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, PlannerEffort,
+                         ::testing::Values(EffortCase{"pen_1500", 1500, true, true},
+                                           EffortCase{"mill_1500", 1500, false, true},
+                                           EffortCase{"pen_small", 6, true, false}),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace vellicor::gcode

@@ -114,9 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"MarlinHomingBareAxes", kAt, "G28 X Y", "G0 X? Y? Z?; barrier: homing"},
         MeaningCase{"MachineCoords", kAt, "G53 G0 Z0", "G0 X? Y? Z?; barrier: machine coordinates"},
         MeaningCase{"G92SetsPosition", kAt, "G92 X0 Y0", "G0 X0 Y0 Z5; barrier: coordinate offset"},
-        MeaningCase{"WorkOffset", kAt, "G55", "G0 X10 Y20 Z5; barrier: coordinate offset"},
+        // Another frame: the machine stands at other coordinates in it.
+        MeaningCase{"WorkOffset", kAt, "G55", "G0 X? Y? Z?; barrier: coordinate offset"},
         MeaningCase{"CutterCompensation", kAt, "G41 D1", "G0 X10 Y20 Z5; barrier: compensation"},
-        MeaningCase{"ToolLength", kAt, "G43 H1", "G0 X10 Y20 Z5; barrier: compensation"},
+        MeaningCase{"ToolLength", kAt, "G43 H1", "G0 X10 Y20 Z?; barrier: compensation"},
+        MeaningCase{"ToolLengthWithAHeight", kAt, "G43 Z7 H1",
+                    "G0 X10 Y20 Z7; moves z; barrier: compensation"},
         MeaningCase{"Probe", kAt, "G38.2 Z-10 F50", "G0 X? Y? Z? F50; barrier: probing"},
         MeaningCase{"CannedCycleHole", kAt, "G81 X1 Y2 Z-3 R2 F100",
                     "G81 X1 Y2 Z5 F100; moves xy z; barrier: canned cycle"},
@@ -129,6 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"ExtruderZeroIsHarmless", kAt, "G1 X1 E0 F100", "G1 X1 Y20 Z5 F100; moves xy"},
         MeaningCase{"Extruder", kAt, "G1 X1 E0.5", Refused(messages::kExtruder)},
         MeaningCase{"TwoMotionWords", kAt, "G0 G1 X1", Refused(messages::kTwoInOneGroup)},
+        // Mach3 posts' safety line: the cancel is taken, so a later move that
+        // relies on the motion mode is refused.
+        MeaningCase{"MotionAndCancelInOneLine", kAt, "G00G21G17G90G40G49G80",
+                    "G80 X10 Y20 Z?; barrier: units change"},
+        MeaningCase{"MoveAfterMotionAndCancel", "G0 X1 Y1\nG00 G80", "X2 Y2",
+                    Refused(messages::kAxesAfterG80)},
         MeaningCase{"TwoSpindleWords", kAt, "M3 M5", Refused(messages::kTwoInOneGroup)},
         MeaningCase{"RotaryAxis", kAt, "G1 A90", Refused(messages::kOtherAxes)},
         MeaningCase{"MoveBeforeMotionMode", "", "X1 Y1", Refused(messages::kNoMotionMode)},

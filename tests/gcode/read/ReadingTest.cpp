@@ -255,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"HugeNumber", testing::Fixture("huge-number.gcode"), 3, messages::kNumberOutOfRange},
         RefusalCase{"NanLike", testing::Fixture("nan-like.gcode"), 3, messages::kWordWithoutNumber},
         RefusalCase{"Subroutine", "G21\nO100 sub\nG1 X1\nO100 endsub\n", 2, messages::kOWord},
+        RefusalCase{"ProgramNumberAfterWords", "O1\nG21\nO2\n", 3, messages::kOWord},
+        RefusalCase{"SubprogramCall", "O1\nG21\nM98 P1000\n", 3, messages::kSubprogramCall},
         RefusalCase{"Expression", "G21\nG90\nG1 X[2*3] F100\n", 3, messages::kExpression},
         RefusalCase{"TwoMotionWords", "G21\nG0 G1 X1 Y1\n", 2, messages::kTwoInOneGroup},
         RefusalCase{"InverseTime", "G21\nG93\n", 2, messages::kInverseTime},

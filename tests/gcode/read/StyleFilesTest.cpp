@@ -84,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         // G0 X Y Z from a cut at Z-1 moves in the material: one stroke throughout.
         StyleCase{"g0-xyz-travel.gcode", kZ, "1/1, kept:"},
         StyleCase{"msg-comments.nc", kZ, "3/1, kept:"},
-        // A program number is an O word: refused, since the independent check
-        // cannot follow it either.
-        StyleCase{"fanuc-program-number.nc", "O words (subroutines, loops) are not followed",
-                  "refused@2"},
+        // The program number before the first words is read as a comment.
+        StyleCase{"fanuc-program-number.nc", kZ, "4/8, kept:"},
+        // Mach3 posts open with "G00G21G17G90G40G49G80": the cancel is taken.
+        StyleCase{"vectric-mach3.tap", kZ, "4/6, kept:"},
         StyleCase{"inch-g20.nc", kZ, "3/1, kept:"},
         StyleCase{"numbered-lines.nc", kZ, "3/1, kept:"},
         StyleCase{"mach3-m30-percent.tap", kZ, "3/4, kept:"},

@@ -50,6 +50,14 @@ const std::vector<WriteCase>& Cases() {
        "G21\nG90\nG0 Z5\nG0 X5 Y0\nG1 Z-1 F300\nX0 Y0 F800\nG0 Z5\nG0 X30 Y30\nG1 Z-1 F300\n"
        "G3 X30 Y20 I0 J-5 F800\nG1 X20 Y20\nG0 Z5\nG0 X100 Y100\nG1 Z-1\nX110 Y100\nG0 Z5\nM5\n"
        "G0 X0 Y0\nM2\n"},
+      // A Fanuc-style post writes whole numbers with a point ("X60."): such a
+      // control may read "X60" as 60 least increments, so travel keeps the point.
+      {"fanuc_trailing_point_kept",
+       "G21 G90\nG0 Z5.\nG0 X60. Y10.\nG1 Z-1. F200.\nG1 X70. Y10.5 F600.\nG0 Z5.\n"
+       "G0 X10. Y10.\nG1 Z-1. F200.\nG1 X20. Y10. F600.\nG0 Z5.\nM30\n",
+       "1,0",
+       "G21 G90\nG0 Z5.\nG0 X10. Y10.\nG1 Z-1. F200.\nG1 X20. Y10. F600.\nG0 Z5.\n"
+       "G0 X60. Y10.\nG1 Z-1. F200.\nG1 X70. Y10.5 F600.\nG0 Z5.\nM30\n"},
       // A laser switched by M3/M5: the stroke written first now has no F of
       // its own; the F it inherited in the input is restored on a line of
       // its own, the spindle state it expects too.
