@@ -2,7 +2,8 @@
 // platform (or the one QT_QPA_PLATFORM names):
 //
 //   PreviewFirstPaint: SetToolpaths and the first paint of a 1280 x 800
-//     canvas, from the toolpaths to pixels (target: 1 s or less, printed).
+//     canvas, from the toolpaths to pixels (target: 1 s or less, printed
+//     with the CPU time of all threads and the machine's load).
 //   PreviewRender/zoom:Z/after:A: rendering the order before (A=0) or after
 //     (A=1) anew at Z times the fitted scale about the drawing's centre: what
 //     the end of a wheel or drag gesture costs.
@@ -15,8 +16,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "PreviewCanvas.h"
@@ -86,19 +90,31 @@ QString Summary(const Drawing& d) {
   return QString::fromStdString(s.Before + "   " + s.After + "   " + s.Saving);
 }
 
+// The CPU time of the whole process, every thread (the order after is
+// converted on a thread of its own), in seconds.
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double firstPaintCpu = 0;  // per iteration, for the line printed at the end
+
 void PreviewFirstPaint(benchmark::State& state) {
   const Drawing& drawing = MillionMoves();
   double render = 0;
   QElapsedTimer timer;
-  double convert = 0;
+  double convert = 0, cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto window = ShownWindow();
     state.ResumeTiming();
+    const double cpuFrom = ProcessCpuSeconds();
     timer.start();
     window->SetToolpaths(drawing.before, drawing.after, Summary(drawing));
     convert += static_cast<double>(timer.nsecsElapsed()) / 1e9;
     window->Canvas()->repaint();
+    cpu += ProcessCpuSeconds() - cpuFrom;
     state.PauseTiming();
     if (!window->Canvas()->RenderIsCurrent()) state.SkipWithError("the paint did not render");
     render += window->Canvas()->LastRenderSeconds();
@@ -112,6 +128,8 @@ void PreviewFirstPaint(benchmark::State& state) {
   state.counters["moves"] = static_cast<double>(drawing.before.Moves().size());
   state.counters["set_s"] = convert / static_cast<double>(state.iterations());
   state.counters["render_s"] = render / static_cast<double>(state.iterations());
+  firstPaintCpu = cpu / static_cast<double>(state.iterations());
+  state.counters["cpu_s"] = firstPaintCpu;
 }
 BENCHMARK(PreviewFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -161,7 +179,14 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double firstPaint = reporter.Seconds("PreviewFirstPaint/iterations:3/real_time");
   if (firstPaint > 0) {
-    std::printf("first paint of %d moves: %.3f s (target <= 1 s)\n", 5 * kStrokes, firstPaint);
+    // Wall time is what the user waits; on a shared machine it is the CPU
+    // time stretched by the other processes, hence the load beside it.
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::printf(
+        "first paint of %d moves: %.3f s wall (target <= 1 s), %.3f s CPU (all threads), "
+        "load average %.2f on %d cores\n",
+        5 * kStrokes, firstPaint, firstPaintCpu, load[0], QThread::idealThreadCount());
   }
   benchmark::Shutdown();
   return 0;

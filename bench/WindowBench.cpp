@@ -7,6 +7,8 @@
 //   WindowStep/lines:N/paint:P: one press of "Step by step" on an N-line file,
 //     with (P=1) or without (P=0) the repaint that follows; the cost must not
 //     grow with N.
+//   WindowPreview/1000000: a click on Preview after optimizing a million-line
+//     file, until its first picture is painted (reading both programs included).
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,8 @@
 
 #include "FileDialog.h"
 #include "MessageBoxes.h"
+#include "PreviewCanvas.h"
+#include "PreviewWindow.h"
 #include "Unit1.h"
 
 namespace {
@@ -143,6 +147,34 @@ void WindowStep(benchmark::State& state) {
   if (!MessageBoxes::TakeRecorded().isEmpty()) state.SkipWithError("a step showed a message box");
 }
 BENCHMARK(WindowStep)->ArgsProduct({{10'000, 1'000'000}, {0, 1}})->ArgNames({"lines", "paint"})->Unit(benchmark::kMicrosecond);
+
+// What a click on Preview costs the user: both programs read into
+// toolpaths (the file as opened, the output pane), converted and painted
+// once, until the Preview shows its first picture.
+void WindowPreview(benchmark::State& state) {
+  const QString input = DrawingFile(state.range(0));
+  auto form = ShownWindow();
+  OpenFile(*form, input);
+  form->Button2Click();
+  form->Button4Click();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    form->PreviewClick();
+    QCoreApplication::processEvents();  // the window shown and laid out, as on a screen
+    form->Preview()->Canvas()->repaint();
+    state.PauseTiming();
+    if (!form->Preview()->Canvas()->RenderIsCurrent()) {
+      state.SkipWithError("no picture shown");
+      break;
+    }
+    state.counters["drawn_lines"] = static_cast<double>(form->Preview()->Canvas()->LastRenderLines());
+    form->Preview()->hide();
+    state.ResumeTiming();
+  }
+  if (!MessageBoxes::TakeRecorded().isEmpty()) state.SkipWithError("a command showed a message box");
+  state.counters["lines"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(WindowPreview)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "GcodeSession.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
@@ -101,12 +102,20 @@ std::string GcodeSession::Summary() const {
   if (!result_ || !result_->gcode || !result_->travel || !result_->check) return {};
   const vellicor::GcodeSummary& g = *result_->gcode;
   const vellicor::Travel& travel = *result_->travel;
+  const auto count = [](std::uint64_t n) { return std::to_string(n); };
   std::string text = msg::kSummaryTitle;
-  text += "\n" + Fill(msg::kSummaryTravelBefore, {Number(travel.before)});
-  text += "\n" + Fill(msg::kSummaryTravelAfter, {Number(travel.after)});
-  text += "\n" + Fill(msg::kSummaryStrokes, {std::to_string(g.strokes), std::to_string(g.strokesMoved), std::to_string(g.strokesReversed)});
-  text += "\n" + Fill(msg::kSummaryGroups, {std::to_string(g.groups), std::to_string(g.groupsKeptInFileOrder)});
-  text += "\n" + Fill(msg::kSummaryCheck, {std::to_string(result_->check->result.CuttingMovesCompared), result_->check->rule});
+  for (const std::string& line :
+       {Fill(msg::kSummaryTravelBefore, {Number(travel.before)}),
+        Fill(msg::kSummaryTravelAfter, {Number(travel.after)}),
+        Fill(msg::kSummaryStrokes, {count(g.strokes)}),
+        Fill(msg::kSummaryMoved, {count(g.strokesMoved)}),
+        Fill(msg::kSummaryReversed, {count(g.strokesReversed)}),
+        Fill(msg::kSummaryGroups, {count(g.groups)}),
+        Fill(msg::kSummaryKept, {count(g.groupsKeptInFileOrder)}), std::string(msg::kSummaryCheck),
+        Fill(msg::kSummaryCompared, {count(result_->check->result.CuttingMovesCompared)}),
+        Fill(msg::kSummaryTool, {result_->check->rule})}) {
+    text += "\n" + line;
+  }
   return text + "\n";
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 PixelLines::PixelLines(QImage& image)
     : pixels_(reinterpret_cast<QRgb*>(image.bits())),
@@ -13,6 +14,7 @@ PixelLines::PixelLines(QImage& image)
 void PixelLines::Line(QPointF from, QPointF to, QRgb colour) {
   double x0 = from.x() * ratio_, y0 = from.y() * ratio_;
   double x1 = to.x() * ratio_, y1 = to.y() * ratio_;
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
   // Clipped to the image (Liang-Barsky): the part with t in [t0, t1].
   const double dx = x1 - x0, dy = y1 - y0;
   double t0 = 0, t1 = 1;
@@ -31,18 +33,26 @@ void PixelLines::Line(QPointF from, QPointF to, QRgb colour) {
   // Pixel (i, j) covers [i, i + 1) x [j, j + 1); keep a hair inside.
   const double maxX = width_ - 1e-6, maxY = height_ - 1e-6;
   if (!clip(-dx, x0) || !clip(dx, maxX - x0) || !clip(-dy, y0) || !clip(dy, maxY - y0)) return;
-  x1 = x0 + t1 * dx;
-  y1 = y0 + t1 * dy;
-  x0 += t0 * dx;
-  y0 += t0 * dy;
-  // One pixel per step along the longer axis.
+  // Rounding may leave an end a hair outside; every pixel below lies
+  // between the two ends, so the ends are all that is held inside.
+  x1 = std::clamp(x0 + t1 * dx, 0.0, maxX);
+  y1 = std::clamp(y0 + t1 * dy, 0.0, maxY);
+  x0 = std::clamp(x0 + t0 * dx, 0.0, maxX);
+  y0 = std::clamp(y0 + t0 * dy, 0.0, maxY);
+  // One pixel per step along the longer axis, in fixed point (32 bits of
+  // fraction): each step is an add, and a step rounded towards zero never
+  // carries the last pixel past the clipped end, so no pixel needs a check.
+  // The float-to-int conversions and bounds checks of a step in double cost
+  // more than the write itself on a drawing of a million long travel moves.
+  constexpr double kOne = 4294967296.0;
   const int steps = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
-  const double stepX = steps > 0 ? (x1 - x0) / steps : 0, stepY = steps > 0 ? (y1 - y0) / steps : 0;
-  double x = x0, y = y0;
+  std::int64_t x = static_cast<std::int64_t>(x0 * kOne), y = static_cast<std::int64_t>(y0 * kOne);
+  const std::int64_t endX = static_cast<std::int64_t>(x1 * kOne);
+  const std::int64_t endY = static_cast<std::int64_t>(y1 * kOne);
+  const std::int64_t stepX = steps > 0 ? (endX - x) / steps : 0;
+  const std::int64_t stepY = steps > 0 ? (endY - y) / steps : 0;
   for (int i = 0; i <= steps; ++i) {
-    const int px = std::clamp(static_cast<int>(x), 0, width_ - 1);
-    const int py = std::clamp(static_cast<int>(y), 0, height_ - 1);
-    pixels_[py * stride_ + px] = colour;
+    pixels_[(y >> 32) * stride_ + (x >> 32)] = colour;
     x += stepX;
     y += stepY;
   }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "FileCommands.h"
+#include "PaneEditor.h"
 #include "Unit1.h"
 #include "WindowTexts.h"
 #include "gcode/read/ToolChoice.h"
@@ -74,6 +75,10 @@ void TForm1::ShowMode() {
   MachineBox->setVisible(gcode);
   ReverseBox->setVisible(gcode);
   ImproveBox->setVisible(gcode);
+  // The record buffer shows the G-code mode's explanation, whose lines are
+  // longer than the pane is wide: wrapped, so it is read without scrolling.
+  // The classic mode's record buffer stays as it always was.
+  Memo3->setWrapMode(gcode ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
 }
 
 void TForm1::ModeChanged() {

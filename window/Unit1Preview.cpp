@@ -2,6 +2,10 @@
 // pane, drawn by the Preview window.
 
 #include <QFile>
+#include <QThread>
+#include <exception>
+#include <memory>
+#include <string_view>
 
 #include "PreviewWindow.h"
 #include "Unit1.h"
@@ -30,8 +34,29 @@ void TForm1::ShowPreview() {
   }
   const gcode::Reading reading = gcode::Read(input, read);
   const picture::Units units = gcode::PictureUnits(reading.Units);
-  const picture::Toolpath before = gcode::ToolpathOf(input, reading.Rule, units);
-  const picture::Toolpath after = gcode::ToolpathOf(ws_.memo4.Text(), reading.Rule, units);
+  // The two programs are read into toolpaths at once, the output on a thread
+  // of its own: on a large file this is most of the wait for the picture.
+  // The output pane is not changed meanwhile (this command holds the window).
+  picture::Toolpath after;
+  std::exception_ptr afterFailed;
+  const std::string_view output = ws_.memo4.Text();
+  std::unique_ptr<QThread> converting(QThread::create([&] {
+    try {
+      after = gcode::ToolpathOf(output, reading.Rule, units);
+    } catch (...) {
+      afterFailed = std::current_exception();
+    }
+  }));
+  converting->start();
+  picture::Toolpath before;
+  try {
+    before = gcode::ToolpathOf(input, reading.Rule, units);
+  } catch (...) {
+    converting->wait();
+    throw;
+  }
+  converting->wait();
+  if (afterFailed) std::rethrow_exception(afterFailed);
   const picture::TravelSummary travel = picture::SummarizeTravel(before, after);
   if (preview_ == nullptr) {
     preview_ = new PreviewWindow(this);

@@ -41,12 +41,18 @@ inline constexpr const char* kGcodeCheckFailed =
     "The check found that the reordered program would not cut exactly as the file does. "
     "Nothing was changed.";
 
-// The G-code mode's summary in the record buffer.
+// The G-code mode's summary in the record buffer, one figure a line: the
+// pane is narrow (about 30 characters), and a million strokes still fit.
 inline constexpr const char* kSummaryTitle = "G-code mode";
 inline constexpr const char* kSummaryTravelBefore = "Travel before: %s";
 inline constexpr const char* kSummaryTravelAfter = "Travel after: %s";
-inline constexpr const char* kSummaryStrokes = "Strokes: %s, moved %s, reversed %s";
-inline constexpr const char* kSummaryGroups = "Groups: %s, kept in file order %s";
-inline constexpr const char* kSummaryCheck = "Check: the same cut (%s cutting moves, tool %s)";
+inline constexpr const char* kSummaryStrokes = "Strokes: %s";
+inline constexpr const char* kSummaryMoved = "Moved: %s";
+inline constexpr const char* kSummaryReversed = "Reversed: %s";
+inline constexpr const char* kSummaryGroups = "Groups: %s";
+inline constexpr const char* kSummaryKept = "Kept in file order: %s";
+inline constexpr const char* kSummaryCheck = "Check: the same cut";
+inline constexpr const char* kSummaryCompared = "Cutting moves: %s";
+inline constexpr const char* kSummaryTool = "Tool: %s";
 
 }  // namespace window_texts

@@ -249,6 +249,12 @@ class PreviewWindowTest : public QObject {
     QTest::newRow("whollyOutside") << QPointF(-5, -5) << QPointF(30, -1) << QList<QPoint>{} << 0;
     QTest::newRow("alongTheLastColumn")
         << QPointF(19.5, -3) << QPointF(19.5, 30) << QList<QPoint>{{19, 0}, {19, 9}} << 10;
+    QTest::newRow("backwardsDiagonal") << QPointF(9.5, 9.5) << QPointF(0.5, 0.5)
+                                       << QList<QPoint>{{9, 9}, {5, 5}, {0, 0}} << 10;
+    QTest::newRow("upwardsThroughTheImage")
+        << QPointF(5.5, 1e9) << QPointF(5.5, -1e9) << QList<QPoint>{{5, 0}, {5, 9}} << 10;
+    QTest::newRow("slantingCornerToCorner")
+        << QPointF(-20.3, -10.15) << QPointF(40.3, 20.15) << QList<QPoint>{{0, 0}, {19, 9}} << 20;
     QTest::newRow("onePoint") << QPointF(3.2, 3.7) << QPointF(3.2, 3.7) << QList<QPoint>{{3, 3}}
                               << 1;
   }

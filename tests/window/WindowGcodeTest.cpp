@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QUrl>
 #include <QtTest>
 
@@ -215,6 +217,86 @@ class WindowGcodeTest : public QObject {
     Click(form.Button4);
     QVERIFY(Shown(form.Memo3).starts_with("G-code mode\r\n"));
     QCOMPARE(Shown(form.memo4), expected);
+  }
+
+  // The summary after Execute and after Clear and finish: every line as wide
+  // as Scintilla draws it fits the middle pane, so nothing of it is hidden
+  // past the pane's edge or broken by the G-code mode's wrapping.
+  void summaryFitsTheMiddlePane_data() { AddExampleRows(); }
+
+  void summaryFitsTheMiddlePane() {
+    QFETCH(QString, name);
+    Window w;
+    TForm1& form = *w.form;
+    ChooseGcode(form);
+    // Execute optimization; one step, then Clear and finish.
+    const QList<QList<QPushButton*>> runs = {{form.Button2}, {form.Button3, form.Button4}};
+    for (const QList<QPushButton*>& run : runs) {
+      Open(form, ExamplePath(name.toLatin1().constData()));
+      for (QPushButton* command : run) Click(command);
+      QVERIFY(MessageBoxes::TakeRecorded().isEmpty());
+      const std::string summary = Shown(form.Memo3);
+      QVERIFY(summary.starts_with("G-code mode\r\n"));
+      const auto margins = form.Memo3->SendScintilla(QsciScintilla::SCI_GETMARGINLEFT) +
+                           form.Memo3->SendScintilla(QsciScintilla::SCI_GETMARGINRIGHT);
+      // The pane's vertical scroll bar is always shown, inside its width.
+      const long room = form.Memo3->viewport()->width() - margins -
+                        form.Memo3->verticalScrollBar()->sizeHint().width();
+      QVERIFY(room > 100);
+      for (const QByteArray& line : QByteArray::fromStdString(summary).split('\n')) {
+        const long width =
+            form.Memo3->SendScintilla(QsciScintilla::SCI_TEXTWIDTH, QsciScintilla::STYLE_DEFAULT,
+                                      line.trimmed().constData());
+        QVERIFY2(width <= room, qPrintable(QString::fromLatin1(line.trimmed()) + " is " +
+                                           QString::number(width) + " px, the pane has " +
+                                           QString::number(room)));
+      }
+    }
+  }
+
+  // One result, one figure: the travel the Preview writes above its drawing
+  // is the travel the summary in the middle pane reports, before and after.
+  void previewAndSummaryShowOneTravel_data() { AddExampleRows(); }
+
+  void previewAndSummaryShowOneTravel() {
+    QFETCH(QString, name);
+    Window w;
+    TForm1& form = *w.form;
+    ChooseGcode(form);
+    Open(form, ExamplePath(name.toLatin1().constData()));
+    Click(form.Button2);
+    Click(form.PreviewButton);
+    QVERIFY(MessageBoxes::TakeRecorded().isEmpty());
+    const QString summary = QString::fromStdString(Shown(form.Memo3));
+    const QString preview =
+        form.Preview()->findChild<QLabel*>(QStringLiteral("previewSummary"))->text();
+    for (const char* which : {"before", "after"}) {
+      const QRegularExpression figure(QStringLiteral("Travel %1: ([0-9.]+)").arg(which));
+      const QString inSummary = figure.match(summary).captured(1);
+      const QString inPreview = figure.match(preview).captured(1);
+      QVERIFY2(!inSummary.isEmpty() && !inPreview.isEmpty(), qPrintable(summary + preview));
+      if (std::string_view(which) == "after") {
+        QEXPECT_FAIL("drill-toolchange.gcode",
+                     "the engine measures a group's first leg from where the input stands "
+                     "(TravelAgreementTest.DISABLED_drill_toolchange_*)",
+                     Continue);
+      }
+      QCOMPARE(inPreview, inSummary);
+    }
+  }
+
+  // The explanation's long lines are wrapped in the G-code mode only; the
+  // classic mode's record buffer never wraps.
+  void onlyTheGcodeModeWrapsTheRecordBuffer() {
+    Window w;
+    TForm1& form = *w.form;
+    QCOMPARE(form.Memo3->wrapMode(), QsciScintilla::WrapNone);
+    ChooseGcode(form);
+    QCOMPARE(form.Memo3->wrapMode(), QsciScintilla::WrapWord);
+    form.ModeBox->setCurrentIndex(0);
+    QCOMPARE(form.Memo3->wrapMode(), QsciScintilla::WrapNone);
+    QCOMPARE(form.RichEdit1->wrapMode(), QsciScintilla::WrapNone);
+    QCOMPARE(form.memo4->wrapMode(), QsciScintilla::WrapNone);
   }
 
   void finishAfterSomeStepsPlacesTheRest() {
