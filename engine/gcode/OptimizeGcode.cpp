@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "gcode/order/Planner.h"
+#include "gcode/PlanAllGroups.h"
 #include "gcode/read/PlanBridge.h"
 #include "gcode/read/ToolDiameter.h"
 #include "gcode/write/Write.h"
@@ -47,10 +47,8 @@ GcodeResult OptimizeGcode(std::string_view text, const GcodeOptions& options) {
   result.Tolerance = plan.Tolerance;
   result.Reverse = plan.Reverse;
   result.Precedence = plan.Precedence;
-  const std::vector<PlanGroup> groups = ToPlanGroups(reading, text);
-  std::vector<PlanResult> plans;
-  plans.reserve(groups.size());
-  for (const PlanGroup& group : groups) plans.push_back(PlanGroupOrder(group, plan));
+  std::vector<PlanGroup> groups = ToPlanGroups(reading, text);
+  const std::vector<PlanResult> plans = PlanAllGroups(text, reading, groups, plan);
 
   // 3. Write, then count what changed.
   result.Output = Write(text, reading, plans);

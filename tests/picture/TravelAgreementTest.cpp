@@ -41,15 +41,6 @@ constexpr Choice kChoices[] = {
     {"improve", std::nullopt, 1},
 };
 
-// Examples whose rows are kept DISABLED_ until the engine's figure is
-// fixed. The engine measures each group's first leg from where the machine
-// stands there in the input (PlanGroup::Start, from the reader) and adds the
-// groups up (gcode/OptimizeGcode.cpp); in the output the machine stands at
-// the end of the group before as reordered. drill-toolchange: after the tool
-// change the input is at X48.26 Y30.48, the output at X50.8 Y30.48, so the
-// engine reports 121.897 where the program travels 123.281.
-bool KnownEngineFault(const std::string& example) { return example == "drill-toolchange"; }
-
 struct Row {
   std::string example;  // file name without ".gcode"
   Choice choice;
@@ -75,7 +66,7 @@ std::vector<Row> Rows() {
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
   std::string name = info.param.example + "_" + info.param.choice.name;
   std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-  return (KnownEngineFault(info.param.example) ? "DISABLED_" : "") + name;
+  return name;
 }
 
 // Equal to the last few digits an x87 sum in another order may differ in.

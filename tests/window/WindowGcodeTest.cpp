@@ -275,12 +275,6 @@ class WindowGcodeTest : public QObject {
       const QString inSummary = figure.match(summary).captured(1);
       const QString inPreview = figure.match(preview).captured(1);
       QVERIFY2(!inSummary.isEmpty() && !inPreview.isEmpty(), qPrintable(summary + preview));
-      if (std::string_view(which) == "after") {
-        QEXPECT_FAIL("drill-toolchange.gcode",
-                     "the engine measures a group's first leg from where the input stands "
-                     "(TravelAgreementTest.DISABLED_drill_toolchange_*)",
-                     Continue);
-      }
       QCOMPARE(inPreview, inSummary);
     }
   }

@@ -1,0 +1,101 @@
+#include "gcode/PlanAllGroups.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "gcode/order/Planner.h"
+#include "gcode/order/StrokeOrder.h"
+#include "gcode/read/Words.h"
+
+namespace vellicor::gcode {
+
+namespace {
+
+// Whether any of the lines [first, last) names X or Y: a move (or a new
+// origin) that puts the machine somewhere the file fixes.
+bool NamesXY(std::string_view text, const Reading& reading, std::uint32_t first,
+             std::uint32_t last) {
+  for (std::uint32_t i = first; i < last; ++i) {
+    const Words w = ParseWords(LineText(text, reading.Table.Lines[i]));
+    if (w.Has('X') || w.Has('Y')) return true;
+  }
+  return false;
+}
+
+// For each group, the earlier group with strokes it is linked to, if any.
+std::vector<std::optional<std::size_t>> Links(std::string_view text, const Reading& reading,
+                                              const std::vector<PlanGroup>& groups) {
+  std::vector<std::optional<std::size_t>> links(groups.size());
+  std::optional<std::size_t> previous;  // the last group with strokes so far
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (groups[g].Strokes.empty()) continue;
+    if (previous && groups[g].Start && !groups[*previous].Exit) {
+      const Group& before = reading.Groups[*previous];
+      const Stroke& last = reading.Strokes[before.FirstStroke + before.StrokeCount - 1];
+      const std::uint32_t to = reading.Strokes[reading.Groups[g].FirstStroke].FirstLine;
+      if (!NamesXY(text, reading, last.LastLine + 1, to)) links[g] = previous;
+    }
+    previous = g;
+  }
+  return links;
+}
+
+StrokeOrder OrderOf(const PlanResult& plan) { return StrokeOrder{plan.Order, plan.Reversed}; }
+
+void KeepFileOrder(PlanResult& plan) {
+  const StrokeOrder file = StrokeOrder::FileOrder(plan.Order.size());
+  plan.Order = file.Order;
+  plan.Reversed = file.Reversed;
+  plan.TravelAfter = plan.TravelBefore;
+  plan.KeptFileOrder = true;
+}
+
+}  // namespace
+
+std::vector<PlanResult> PlanAllGroups(std::string_view text, const Reading& reading,
+                                      std::vector<PlanGroup>& groups, const PlanOptions& options) {
+  const std::vector<std::optional<std::size_t>> links = Links(text, reading, groups);
+  std::vector<std::optional<std::size_t>> next(groups.size());  // the group linked to it
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (links[g]) next[*links[g]] = g;
+  }
+
+  std::vector<PlanResult> plans(groups.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    PlanGroup& group = groups[g];
+    const std::optional<PlanPoint> fileStart = group.Start;
+    if (links[g]) {
+      const PlanResult& before = plans[*links[g]];
+      group.Start = ExitOf(groups[*links[g]].Strokes[before.Order.back()], before.Reversed.back());
+    }
+    // Aim at where the next group of the chain begins in the file.
+    if (next[g]) group.Exit = groups[*next[g]].Strokes.front().Start;
+    PlanResult plan = PlanGroupOrder(group, options);
+
+    // The figures without the aim (the next group counts that leg), the
+    // file's from where the file stands.
+    if (next[g]) group.Exit.reset();
+    plan.TravelAfter = TravelOf(group, OrderOf(plan));
+    std::optional<PlanPoint> planStart = fileStart;
+    std::swap(group.Start, planStart);
+    plan.TravelBefore = TravelOf(group, StrokeOrder::FileOrder(group.Strokes.size()));
+    std::swap(group.Start, planStart);
+    plans[g] = std::move(plan);
+  }
+
+  // A chain that would not travel less as a whole keeps the file's order.
+  for (std::size_t first = 0; first < groups.size(); ++first) {
+    if (links[first] || !next[first]) continue;  // not the head of a chain
+    Extended before = 0.0L, after = 0.0L;
+    for (std::optional<std::size_t> g = first; g; g = next[*g]) {
+      before += plans[*g].TravelBefore;
+      after += plans[*g].TravelAfter;
+    }
+    if (after < before) continue;
+    for (std::optional<std::size_t> g = first; g; g = next[*g]) KeepFileOrder(plans[*g]);
+  }
+  return plans;
+}
+
+}  // namespace vellicor::gcode
