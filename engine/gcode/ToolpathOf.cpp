@@ -45,6 +45,7 @@ picture::Units PictureUnits(UnitsCode units) {
 picture::Toolpath ToolpathOf(std::string_view text, const ToolRule& rule, picture::Units units) {
   picture::Toolpath path(units);
   const LineTable table = ScanLines(text);
+  path.Reserve(table.Lines.size());  // about a move a line: growing would copy them again
   MachineState state;
   bool wasDown = false;
   for (const SourceLine& source : table.Lines) {
