@@ -108,7 +108,8 @@ std::optional<NamedDiameter> LargestToolDiameter(std::string_view text, const Li
           size && (!largest || *size > largest->Value)) {
         largest = NamedDiameter{*size, static_cast<std::uint32_t>(i)};
       }
-      at = end < line.size() && line[at] != ';' ? line.find_first_of("(;", end) : std::string_view::npos;
+      const bool more = end < line.size() && line[at] != ';';
+      at = more ? line.find_first_of("(;", end) : std::string_view::npos;
     }
   }
   return largest;
