@@ -3,7 +3,6 @@
 #include <array>
 
 #include "gcode/read/Interpreter.h"
-#include "gcode/read/LineMemo.h"
 #include "gcode/read/ReadMessages.h"
 #include "gcode/read/StrokeBuilder.h"
 #include "gcode/read/ToolInference.h"
@@ -16,8 +15,8 @@ namespace {
 // The file's own way of writing, from its motion lines.
 class StyleSeen {
  public:
-  // The first round: how its motion lines write their words.
-  void Spelling(std::string_view text, const Words& w, const LineMeaning& m) {
+  void Line(std::string_view text, const Words& w, const LineMeaning& m, bool travel,
+            const MachineState& after) {
     if (!m.Has(LineMeaning::kMoves)) return;
     if (!caseSeen_ && w.GCount > 0) {
       caseSeen_ = true;
@@ -34,16 +33,13 @@ class StyleSeen {
       ++decimals_[w.Decimals[at] & 15];
       if (w.Decimals[at] == 0) ++(((w.Points >> at) & 1U) != 0 ? wholeWithPoint_ : wholeBare_);
     }
-  }
-
-  // The second round: how it travels, once the strokes tell travel apart.
-  void Travel(const LineMeaning& m, bool travel, const MachineState& after) {
-    if (!m.Has(LineMeaning::kMoves) || !travel) return;
-    if (after.Modal.Motion == MotionCode::G1) {
-      ++g1Travel_;
-      if (!style_.TravelFeed && after.Modal.HasF()) style_.TravelFeed = after.Modal.F;
-    } else {
-      ++g0Travel_;
+    if (travel) {
+      if (after.Modal.Motion == MotionCode::G1) {
+        ++g1Travel_;
+        if (!style_.TravelFeed && after.Modal.HasF()) style_.TravelFeed = after.Modal.F;
+      } else {
+        ++g0Travel_;
+      }
     }
   }
 
@@ -91,8 +87,6 @@ Reading Read(std::string_view text, const ReadOptions& options) {
 
   // STEP 1: every line's words and meaning, and what the file does as a whole.
   FileFacts facts;
-  StyleSeen style;
-  LineMemo memo(lines.size());
   MachineState state;
   std::string_view previousComment;
   bool wordsSeen = false;  // a program number may stand only before them
@@ -117,10 +111,6 @@ Reading Read(std::string_view text, const ReadOptions& options) {
     }
     facts.Observe(state, words, meaning, line, previousComment);
     previousComment = words.Form == LineForm::Comment ? line : std::string_view{};
-    if (words.Form != LineForm::Comment && words.Form != LineForm::Blank) {
-      memo.Keep(state, words, meaning);
-      style.Spelling(line, words, meaning);
-    }
     state = meaning.After;
   }
 
@@ -139,23 +129,24 @@ Reading Read(std::string_view text, const ReadOptions& options) {
     r.MachineReason = "named by the user";
   }
 
-  // STEP 3: strokes, travel and groups, line by line again, from what the
-  // first round learned of each line.
+  // STEP 3: strokes, travel and groups, line by line again.
   r.Strokes.reserve(static_cast<std::size_t>(facts.XYRuns / 2 + 1));
   StrokeBuilder builder(r, r.Rule);
+  StyleSeen style;
   state = MachineState{};
-  LineMeaning meaning;
-  LineWordFacts words;
   for (std::uint32_t i = 0; i < count; ++i) {
-    // A comment or blank line changes nothing and is no stroke's.
+    // A comment or blank line changes nothing and is no stroke's: the first
+    // pass read it already.
     if (lines[i].Form == LineForm::Comment || lines[i].Form == LineForm::Blank) continue;
-    memo.Replay(state, meaning, words);
+    const std::string_view line = LineText(text, lines[i]);
+    const Words words = ParseWords(line);
+    const LineMeaning meaning = Interpret(state, words);
     builder.Line(i, words, meaning, state);
     if (builder.Refused() != nullptr) {
       Refuse(r, builder.RefusedLine(), builder.Refused());
       return r;
     }
-    style.Travel(meaning, lines[i].Role == LineRole::Travel, meaning.After);
+    style.Line(line, words, meaning, lines[i].Role == LineRole::Travel, meaning.After);
     state = meaning.After;
   }
   builder.Finish(state);

@@ -25,20 +25,13 @@ constexpr std::uint32_t kTravelLetters =
 
 }  // namespace
 
-LineWordFacts WordFactsOf(const Words& words) {
-  LineWordFacts facts;
-  facts.Busy = words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment;
-  facts.HasF = words.Has('F');
-  return facts;
-}
-
 StrokeBuilder::StrokeBuilder(Reading& reading, const ToolRule& rule)
     : r_(reading),
       rule_(rule),
       lifts_(rule.ZDownAtOrBelow || rule.SpindleOnOff || rule.PowerOffValue ||
              rule.ServoDownValue) {}
 
-void StrokeBuilder::Line(std::uint32_t index, const LineWordFacts& words, const LineMeaning& meaning,
+void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMeaning& meaning,
                          const MachineState& before) {
   const SourceLine& line = r_.Table.Lines[index];
   if (IsCommentForm(line.Form)) return;
@@ -49,7 +42,7 @@ void StrokeBuilder::Line(std::uint32_t index, const LineWordFacts& words, const 
   const bool movesXY = meaning.Has(LineMeaning::kMovesXY);
   const bool down = meaning.Has(LineMeaning::kMoves) && MoveIsDown(rule_, before, meaning.After);
   if (movesXY && !down) {
-    if (words.Busy) {
+    if (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment) {
       // A travel that also does something else cannot be dropped; nor can
       // one that carries a comment ("G00 X1 Y2 ( rapid move to begin. )"),
       // since every comment of the file is kept.
@@ -108,7 +101,7 @@ void StrokeBuilder::Travel(std::uint32_t index, const LineMeaning& meaning,
   }
 }
 
-void StrokeBuilder::Own(std::uint32_t index, const LineWordFacts& words, const LineMeaning& meaning,
+void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeaning& meaning,
                         const MachineState& before, bool down) {
   Open& o = open_;
   const MachineState& after = meaning.After;
@@ -154,7 +147,7 @@ void StrokeBuilder::Own(std::uint32_t index, const LineWordFacts& words, const L
   if (moves && after.Modal.Distance == DistanceMode::Relative) o.Relative = true;
   if (moves && !meaning.Has(LineMeaning::kMovesXY)) o.ZMoves.push_back(index);
   if (moves && after.HasZ() && o.S.HasZ && after.Z < o.S.LowestZ) o.S.LowestZ = after.Z;
-  if (words.HasF) o.OwnF = true;
+  if (words.Has('F')) o.OwnF = true;
   const MotionCode motion = after.Modal.Motion;
   if (moves && !o.OwnF && (motion == MotionCode::G1 || IsArc(motion))) o.FeedBeforeF = true;
   if (meaning.Has(LineMeaning::kSetsSpindle) && !rule_.SpindleOnOff && !rule_.ServoByM3) {
@@ -168,7 +161,7 @@ void StrokeBuilder::Own(std::uint32_t index, const LineWordFacts& words, const L
     const bool simple = motion == MotionCode::G0 || motion == MotionCode::G1 ||
                         (IsArc(motion) && (plane == PlaneCode::Unset || plane == PlaneCode::XY));
     if (o.AfterCut || !simple || meaning.Has(LineMeaning::kMovesZ) ||
-        meaning.Has(LineMeaning::kOtherWords) || (o.CutStarted && words.HasF)) {
+        meaning.Has(LineMeaning::kOtherWords) || (o.CutStarted && words.Has('F'))) {
       o.S.Reversible = false;
     }
     o.CutStarted = true;

@@ -20,21 +20,11 @@
 
 namespace vellicor::gcode {
 
-// What the builder asks of a line's words.
-struct LineWordFacts {
-  // M codes, words a travel does not carry, or a comment: a travel with them
-  // cannot be dropped.
-  bool Busy = false;
-  bool HasF = false;
-};
-
-LineWordFacts WordFactsOf(const Words& words);
-
 class StrokeBuilder {
  public:
   StrokeBuilder(Reading& reading, const ToolRule& rule);
 
-  void Line(std::uint32_t index, const LineWordFacts& words, const LineMeaning& meaning,
+  void Line(std::uint32_t index, const Words& words, const LineMeaning& meaning,
             const MachineState& before);
   void Finish(const MachineState& last);
 
@@ -73,7 +63,7 @@ class StrokeBuilder {
 
   void Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before);
   void Travel(std::uint32_t index, const LineMeaning& meaning, const MachineState& before);
-  void Own(std::uint32_t index, const LineWordFacts& words, const LineMeaning& meaning,
+  void Own(std::uint32_t index, const Words& words, const LineMeaning& meaning,
            const MachineState& before, bool down);
   // Ends the open stroke before `index` (a travel, a barrier, the end).
   void CloseStroke(const MachineState& state, bool atTravel);

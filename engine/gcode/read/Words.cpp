@@ -42,16 +42,23 @@ bool ReadPlainNumber(std::string_view text, std::size_t start, bool negative, st
   const std::size_t n = text.size();
   std::size_t k = start;
   std::uint64_t digits = 0;
-  while (k < n && IsDigit(text[k])) {
-    digits = digits * 10 + static_cast<std::uint64_t>(text[k++] - '0');
-  }
+  while (k < n && IsDigit(text[k])) digits = digits * 10 + static_cast<std::uint64_t>(text[k++] - '0');
   const std::size_t integerCount = k - start;
   const std::uint64_t integerPart = digits;
   std::size_t fractionCount = 0;
+  int firstFraction = 0;
+  bool restFractionNonZero = false;
   if (k < n && text[k] == '.') {
     const std::size_t first = ++k;
     while (k < n && IsDigit(text[k])) {
-      digits = digits * 10 + static_cast<std::uint64_t>(text[k++] - '0');
+      const int d = text[k] - '0';
+      if (k == first) {
+        firstFraction = d;
+      } else if (d != 0) {
+        restFractionNonZero = true;
+      }
+      digits = digits * 10 + static_cast<std::uint64_t>(d);
+      ++k;
     }
     fractionCount = k - first;
   }
@@ -71,13 +78,8 @@ bool ReadPlainNumber(std::string_view text, std::size_t start, bool negative, st
   out.Point = k > start + integerCount;
   out.LeadingZero = integerCount >= 2 && text[start] == '0';
   out.Code10 = -1;
-  if (!negative && integerPart <= 9999) {
-    // A code has at most one decimal that is not zero ("G90.1", "G1.0").
-    const std::size_t fraction = k - fractionCount;
-    bool restZero = true;
-    for (std::size_t f = fraction + 1; f < k && restZero; ++f) restZero = text[f] == '0';
-    const int firstFraction = fractionCount > 0 ? text[fraction] - '0' : 0;
-    if (restZero) out.Code10 = static_cast<int>(integerPart) * 10 + firstFraction;
+  if (!negative && !restFractionNonZero && integerPart <= 9999) {
+    out.Code10 = static_cast<int>(integerPart) * 10 + firstFraction;
   }
   i = k;
   return true;
