@@ -358,19 +358,20 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
     return m;
   }
   m.Effects |= LineMeaning::kMoves;
-  auto moveAxis = [&](char letter, Extended& value, std::uint8_t bit) {
-    if (!w.Has(letter)) return;
-    const Extended v = w.Get(letter);
-    if (relative) {
-      if ((st.Known & bit) != 0) value = value + v;
-    } else {
-      value = v;
-      st.Known |= bit;
-    }
-  };
-  moveAxis('X', st.X, MachineState::kX);
-  moveAxis('Y', st.Y, MachineState::kY);
-  moveAxis('Z', st.Z, MachineState::kZ);
+  // Inlined by hand: a lambda here stays a call per axis on every line.
+  const bool hasX = w.Has('X'), hasY = w.Has('Y'), hasZ = w.Has('Z');
+  if (relative) {
+    if (hasX && st.HasX()) st.X = st.X + w.Get('X');
+    if (hasY && st.HasY()) st.Y = st.Y + w.Get('Y');
+    if (hasZ && st.HasZ()) st.Z = st.Z + w.Get('Z');
+  } else {
+    if (hasX) st.X = w.Get('X');
+    if (hasY) st.Y = w.Get('Y');
+    if (hasZ) st.Z = w.Get('Z');
+    st.Known |= static_cast<std::uint8_t>((hasX ? MachineState::kX : 0) |
+                                          (hasY ? MachineState::kY : 0) |
+                                          (hasZ ? MachineState::kZ : 0));
+  }
   if (w.Has('X') && w.Has('Y')) m.Effects |= LineMeaning::kFullXY;
   const bool xyChanged = (st.Known & (MachineState::kX | MachineState::kY)) !=
                              (before.Known & (MachineState::kX | MachineState::kY)) ||

@@ -23,12 +23,14 @@ LineTable ScanLines(std::string_view text) {
   if (ends == 0) ends = static_cast<std::size_t>(std::count(p, end, '\r'));
   table.Lines.reserve(ends + 1);
   constexpr std::uint64_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
+  // A file without any CR (most are) needs no search for one in every line.
+  const bool anyCr = std::memchr(p, '\r', static_cast<std::size_t>(end - p)) != nullptr;
   while (p < end) {
     // memchr for the LF, then for a CR before it: both run far faster than a
     // loop over the bytes, and a CR-only file costs one more search per line.
     const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
     const char* q = lf != nullptr ? static_cast<const char*>(lf) : end;
-    if (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(q - p))) {
+    if (const void* cr = anyCr ? std::memchr(p, '\r', static_cast<std::size_t>(q - p)) : nullptr) {
       q = static_cast<const char*>(cr);
     }
     if (static_cast<std::uint64_t>(q - p) > kMaxLength) {

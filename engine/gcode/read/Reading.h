@@ -60,10 +60,16 @@ enum class KeptReason : std::uint8_t {
 
 std::string_view KeptReasonText(KeptReason reason);
 
+// The small members stand together before the extended ones, in the room
+// their alignment leaves: a file has hundreds of thousands of strokes, and
+// every page of them written costs a page fault.
 struct Stroke {
   std::uint32_t FirstLine = 0;  // its lead's first line
   std::uint32_t OwnLine = 0;    // its first own line: Expected holds just before it
   std::uint32_t LastLine = 0;   // its last own line, inclusive
+  bool HasZ = false;        // ApproachZ, EndZ and LowestZ are known
+  bool Reversible = false;  // its cutting moves can be written from End to Start
+  KeptReason Kept = KeptReason::Movable;
   XY Start;  // where the tool goes down: the XY at OwnLine
   XY End;    // where it comes up: the XY after LastLine
   // The Z at OwnLine, where the travel before it left the tool: the plunge
@@ -71,9 +77,6 @@ struct Stroke {
   Extended ApproachZ = 0.0L;
   Extended EndZ = 0.0L;     // the Z after LastLine
   Extended LowestZ = 0.0L;  // the lowest Z it cuts at (ApproachZ when it has no Z move)
-  bool HasZ = false;        // ApproachZ, EndZ and LowestZ are known
-  bool Reversible = false;  // its cutting moves can be written from End to Start
-  KeptReason Kept = KeptReason::Movable;
   Modes Expected;  // the modal state just before OwnLine in the input
 };
 

@@ -117,10 +117,13 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
     if (!AnyZ || after.Z < MinZ) MinZ = after.Z;
     if (!AnyZ || after.Z > MaxZ) MaxZ = after.Z;
     AnyZ = true;
-    if (ZValues.size() < kMaxZValuesKept) {
-      ZValues.insert(after.Z);
-    } else if (ZValues.count(after.Z) == 0) {
-      ZValuesOverflow = true;
+    if (!LastZ || *LastZ != after.Z) {
+      if (ZValues.size() < kMaxZValuesKept) {
+        ZValues.insert(after.Z);
+      } else if (ZValues.count(after.Z) == 0) {
+        ZValuesOverflow = true;
+      }
+      LastZ = after.Z;
     }
   }
   if (!meaning.Has(LineMeaning::kMovesXY)) return;

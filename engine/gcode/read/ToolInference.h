@@ -57,6 +57,9 @@ struct FileFacts {
   std::optional<Extended> MinRapidZ, MaxRapidZ;
   std::set<Extended> ZValues;
   bool ZValuesOverflow = false;
+  // The Z of the last move, already counted in ZValues (or in the overflow):
+  // most moves keep the height, and a set look-up per line is costly.
+  std::optional<Extended> LastZ;
   // Motion words of the XY moves.
   std::uint64_t RapidXY = 0, FeedXY = 0;
   bool Spindle = false;

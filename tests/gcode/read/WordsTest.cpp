@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+
+#include "core/NumberConversion.h"
 
 #include "gcode/read/DecimalText.h"
 #include "gcode/read/ReadMessages.h"
@@ -126,6 +129,39 @@ TEST(Words, NumbersAreTheNearestExtendedValue) {
   EXPECT_FALSE(ParseGcodeNumber("1 2x", untouched));
   EXPECT_FALSE(ParseGcodeNumber("", untouched));
   EXPECT_EQ(untouched, 7.0L);
+}
+
+TEST(Words, DigitsOfEveryCountAndPlaceAreReadExactly) {
+  // The common path reads the digits in one pass: every count of digits, a
+  // point anywhere, and a number at the end of its line or followed by
+  // another word must give the general conversion's value.
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> digit(0, 9);
+  for (int count = 1; count <= 19; ++count) {
+    for (int point = 0; point <= count; ++point) {
+      for (int round = 0; round < 6; ++round) {
+        std::string number;
+        for (int k = 0; k < count; ++k) {
+          if (k == point) number += '.';
+          number += static_cast<char>('0' + digit(rng));
+        }
+        if (point == count && round % 2 == 1) number += '.';
+        std::string decimal = number;  // the general conversion's form
+        for (char& c : decimal) c = c == '.' ? ',' : c;
+        const bool negative = round >= 3;
+        const Extended want = negative ? -StrToExtended(decimal) : StrToExtended(decimal);
+        const std::string sign = negative ? "-" : "";
+        for (const std::string& line : {"X" + sign + number, "X" + sign + number + "Y12345678",
+                                        "X" + sign + number + " (comment)"}) {
+          if (point > 15) continue;  // beyond any travel: refused, a case of its own above
+          const Words w = ParseWords(line);
+          ASSERT_EQ(w.Problem, nullptr) << line;
+          EXPECT_EQ(w.Get('X'), want) << line;
+          EXPECT_EQ(w.Decimals[static_cast<std::size_t>('X' - 'A')], count - point) << line;
+        }
+      }
+    }
+  }
 }
 
 TEST(Words, StyleOfTheLine) {
