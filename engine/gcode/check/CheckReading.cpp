@@ -458,13 +458,17 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
       m_.Servo = {speed->Value, true};
     } else {
       m_.Speed = {speed->Value, true};
-      if (words.SpindleCode == 30 || words.SpindleCode == 40) {
-        m_.Servo = {speed->Value, true};  // an M3 S.. that moves a pen servo
-      }
     }
   }
   if (words.SpindleCode >= 0) {
     m_.Spindle = words.SpindleCode;
+  }
+  const bool spindleOn = m_.Spindle == 30 || m_.Spindle == 40;
+  const bool speedOrSpindle = words.Last['S' - 'A'] != nullptr || words.SpindleCode >= 0;
+  if (!words.HasServoCode && speedOrSpindle && spindleOn && m_.Speed.Known) {
+    // A pen servo moved by M3 goes to the S in force: one on the M3's line,
+    // one set before it, or one set while M3 is in force.
+    m_.Servo = m_.Speed;
   }
   if (frame == Role::Frame) {
     m_.At = Position{};

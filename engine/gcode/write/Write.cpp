@@ -151,9 +151,11 @@ bool PositionDiffers(const MachineState& input, const MachineState& written) {
   return xy || z;
 }
 
-// A stroke whose start and state are known can be travelled to anew.
+// A stroke whose start and state are known, and which the tool reaches up,
+// can be travelled to anew.
 bool StartIsKnown(const Stroke& stroke) {
-  return stroke.Kept != KeptReason::UnknownStart && stroke.Kept != KeptReason::UnknownState;
+  return stroke.Kept != KeptReason::UnknownStart && stroke.Kept != KeptReason::UnknownState &&
+         stroke.Kept != KeptReason::ToolDownBefore;
 }
 
 }  // namespace

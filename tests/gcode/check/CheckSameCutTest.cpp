@@ -78,6 +78,14 @@ std::vector<Row> Rows() {
        std::string(fx::kRadiusArcsReversed), true},
       {"CannedCycleHolesReordered", fx::kCycleDrill, fx::ZRule(), false,
        std::string(fx::kCycleDrillMoved), true},
+      // The S an M3 runs at is the one in force, whether it stands on the
+      // M3's line or was restored on a line of its own before it.
+      {"PowerRestoredBeforeABareM3",
+       "G21\nG90\nM5\nG0 X0 Y0\nM3 S500\nG1 X10 Y0 F1000\nM5\nG0 X20 Y0\nM3\nG1 X30 Y0\nM5\n",
+       fx::OnOffRule(), false,
+       "G21\nG90\nM5\nG0 X20 Y0\nS500\nF1000\nM3\nG1 X30 Y0\nM5\nG0 X0 Y0\nM3 S500\n"
+       "G1 X10 Y0 F1000\nM5\n",
+       true},
 
       // Wrong outputs.
       {"CutLineDropped", fx::kOnOffLaser, fx::OnOffRule(), false,

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "CutMoves.h"
+#include "Optimize.h"
 #include "gcode/OptimizeGcode.h"
 #include "gcode/read/Reading.h"
+#include "gcode/read/ToolChoice.h"
 
 namespace vellicor::gcode {
 namespace {
@@ -116,6 +118,95 @@ TEST(OptimizeGcode, ReversalFollowsTheMachineUnlessNamed) {
   asLaser.Reverse = true;
   EXPECT_GT(OptimizeGcode(pen, asLaser).StrokesReversed, 0U);
 }
+
+// Programs whose output the independent check once rejected (fuzzer
+// findings): run whole, with the rule and reversal named, each must now be
+// written and judged the same.
+struct CheckedCase {
+  const char* Name;
+  std::string Input;
+  const char* Machine;  // as --machine takes it
+  const char* Tool;     // as --tool takes it
+  bool Reverse;
+  bool Unchanged;  // nothing may move: the output is the input
+};
+
+std::ostream& operator<<(std::ostream& os, const CheckedCase& c) { return os << c.Name; }
+
+const std::vector<CheckedCase>& CheckedCases() {
+  static const std::vector<CheckedCase> cases = {
+      // The pen is still down at the tool change: the group after it starts
+      // drawing where the pen stands. A travel to that stroke, or to its
+      // other end, would draw; it stays first, in place.
+      {"pen_left_down_across_a_barrier",
+       "G21\nG90\nM280 P0 S50\nG0 X0 Y0\nM280 P0 S30\nG1 X10 Y0 F2000\nT2 M6\nG0 X10 Y10\n"
+       "M280 P0 S50\nG0 X0 Y10\nM280 P0 S30\nG1 X0 Y20\nM280 P0 S50\nM2\n",
+       "pen", "servo:30", true, true},
+      // The first stroke burns at the S that nothing has set yet; the second
+      // sets S500 for the rest. Moved after it, the first would burn at 500.
+      {"laser_power_not_yet_set",
+       "G21\nG90\nG0 X100 Y100\nM3\nG1 X110 Y100 F1000\nM5\nG0 X0 Y0\nM3 S500\nG1 X10 Y0\nM5\n"
+       "G0 X111 Y100\nM3\nG1 X120 Y100\nM5\nM2\n",
+       "laser", "onoff", false, false},
+      // Z is first set by the second stroke ("Z2.54 S90"): the first, cut at
+      // a height not known, must not be moved after it.
+      {"laser_height_not_yet_set",
+       "G21\nG90\nG0 X100 Y100\nS90\nG1 X110 Y100 F2000\nS0\nG0 X0 Y0\nZ2.54 S90\nG1 X10 Y0\nS0\n"
+       "G0 X111 Y100\nS90\nG1 X120 Y100\nS0\nM2\n",
+       "laser", "power:0", false, false},
+      // A second "G0 X30 Y0" where the laser already is moves nothing; drawn
+      // backwards the stroke would copy it at its other end and burn a line
+      // back to X30.
+      {"repeated_travel_line_in_a_reversible_stroke",
+       "G21\nG90\nM5\nG0 X0 Y0\nM3 S800\nG1 X10 Y0 F1000\nM5\nG0 X30 Y0\nG0 X30 Y0\nM3 S800\n"
+       "G1 X11 Y0\nM5\nM2\n",
+       "laser", "onoff", true, false},
+      // Under the G0 rule the G1 plunge cuts at its own XY: drawn backwards
+      // the stroke would plunge at its other end.
+      {"g1_plunge_under_the_g0_rule",
+       "G21\nG90\nG00 Z5.0\nG00 X10.0 Y0.0\nG01 Z0.0 F500\nG01 X0.0 Y0.0 F1000\nG00 Z5.0\n"
+       "G00 X10.0 Y1.0\nG01 Z0.0 F500\nG01 X0.0 Y1.0 F1000\nG00 Z5.0\nM2\n",
+       "pen", "g0", true, false},
+      // Under a Z rule, moves before the file first sets Z may be cutting
+      // (the tool may stand low): they stay in place, not dropped as travel.
+      {"moves_before_the_first_z",
+       "G21\nG90\nG1 X60 Y50 F400\nG1 X60 Y60\nG0 Z2.54\nG0 X10 Y10\nG1 Z-0.1 F100\n"
+       "G1 X20 Y10 F400\nG0 Z2.54\nG0 X55 Y5\nG1 Z-0.1 F100\nG1 X65 Y5 F400\nG0 Z2.54\n"
+       "G0 X12 Y40\nG1 Z-0.1 F100\nG1 X30 Y40 F400\nG0 Z5\nG0 X0 Y0\nM30\n",
+       "auto", "z:0", false, false},
+      // A servo command in the middle of a Z pen's file: the strokes before
+      // it ran at a servo value not known, those after at S30, which the
+      // writer could not restore ahead of its first command. Neither kind
+      // moves past the other.
+      {"servo_set_in_the_middle",
+       "G21\nG90\nG0 Z2.54\nG0 X50 Y50\nG1 Z-0.1 F100\nG1 X60 Y50 F400\nG0 Z2.54\nG0 X10 Y10\n"
+       "G1 Z-0.1 F100\nG1 X20 Y10 F400\nM280 P0 S30\nG0 Z2.54\nG0 X55 Y5\nG1 Z-0.1 F100\n"
+       "G1 X65 Y5 F400\nG0 Z2.54\nG0 X12 Y40\nG1 Z-0.1 F100\nG1 X30 Y40 F400\nG0 Z5\nM2\n",
+       "auto", "auto", false, false},
+  };
+  return cases;
+}
+
+class CheckedCaseTest : public ::testing::TestWithParam<CheckedCase> {};
+
+TEST_P(CheckedCaseTest, IsWrittenAndJudgedTheSame) {
+  const CheckedCase& c = GetParam();
+  OptimizeOptions options;
+  options.mode = Mode::GCode;
+  options.gcode.Read.Machine = ParseMachineOption(c.Machine);
+  options.gcode.Read.Tool = ParseToolOption(c.Tool);
+  options.gcode.Reverse = c.Reverse;
+  const OptimizeResult result = Optimize(c.Input, options);
+  ASSERT_FALSE(result.rejected) << result.rejected->message;
+  ASSERT_TRUE(result.check);
+  std::string differences;
+  for (const auto& d : result.check->result.Differences) differences += d.Description + "\n";
+  EXPECT_TRUE(result.check->result.Same) << differences;
+  if (c.Unchanged) EXPECT_EQ(result.output, c.Input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Findings, CheckedCaseTest, ::testing::ValuesIn(CheckedCases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OptimizeGcode, RefusedFileWritesNothing) {
   const GcodeResult result = OptimizeGcode("G21\nG0 X1 Y1\nG1 X2 Y2 E0.5 F100\n");
