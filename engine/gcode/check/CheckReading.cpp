@@ -42,6 +42,8 @@ struct Machine {
   bool Absolute = true;
   bool ArcAbsolute = false;
   int FeedMode = 940;
+  int Units = 0;     // G20 or G21 times ten; 0 until the program names one
+  int Distance = 0;  // G90 or G91 times ten; 0 until the program names one
   bool RetractToR = false;  // G99
   Coordinate Feed, Speed, Servo;
   int Spindle = 50;  // M5
@@ -347,7 +349,16 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
     switch (word.Letter) {
       case 'G': {
         const Role role = RoleOfG(word.Code);
-        barrier = barrier || IsBarrier(role);
+        // A units or distance word that names the mode already in force
+        // changes nothing, so it is no barrier (a generator's header written
+        // twice); a kept line all the same.
+        const bool units = word.Code == 200 || word.Code == 210;
+        const bool repeated = (units && m_.Units == word.Code) ||
+                              (role == Role::Distance && m_.Distance == word.Code);
+        barrier = barrier || (IsBarrier(role) && !repeated);
+        if (units) {
+          m_.Units = word.Code;
+        }
         if (role != Role::Motion) {
           pure = false;
         }
@@ -379,6 +390,7 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
             break;
           case Role::Distance:
             m_.Absolute = word.Code == 900;
+            m_.Distance = word.Code;
             break;
           case Role::SetPosition:
           case Role::Home:
