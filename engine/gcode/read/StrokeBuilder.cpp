@@ -48,7 +48,12 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
     return;
   }
   if (movesXY && !down) {
-    if (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment) {
+    // A travel whose S lifts a servo pen (the lift on the move itself,
+    // "G1 X5 S30") cannot be dropped either: the lift would go with it.
+    const bool switches = rule_.ServoDownValue && SwitchesDown(rule_, before.Modal) &&
+                          !SwitchesDown(rule_, meaning.After.Modal);
+    if (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment ||
+        switches) {
       // A travel that also does something else cannot be dropped; nor can
       // one that carries a comment ("G00 X1 Y2 ( rapid move to begin. )"),
       // since every comment of the file is kept.
@@ -176,7 +181,10 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     const PlaneCode plane = after.Modal.Plane;
     const bool simple = motion == MotionCode::G0 || motion == MotionCode::G1 ||
                         (IsArc(motion) && (plane == PlaneCode::Unset || plane == PlaneCode::XY));
-    if (o.AfterCut || !simple || meaning.Has(LineMeaning::kMovesZ) ||
+    // Arc words on a straight move: the writer cannot write it backwards.
+    const bool arcWords = !IsArc(motion) && (words.Has('I') || words.Has('J') ||
+                                             words.Has('K') || words.Has('R'));
+    if (o.AfterCut || !simple || arcWords || meaning.Has(LineMeaning::kMovesZ) ||
         meaning.Has(LineMeaning::kOtherWords) || (o.CutStarted && words.Has('F'))) {
       o.S.Reversible = false;
     }

@@ -183,6 +183,20 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G1 Z-0.1 F100\nG1 X20 Y10 F400\nM280 P0 S30\nG0 Z2.54\nG0 X55 Y5\nG1 Z-0.1 F100\n"
        "G1 X65 Y5 F400\nG0 Z2.54\nG0 X12 Y40\nG1 Z-0.1 F100\nG1 X30 Y40 F400\nG0 Z5\nM2\n",
        "auto", "auto", false, false},
+      // A grbl servo pen (M3 S90 down) lifted by the S on a move
+      // ("g1 x25 s30"): that move is no travel to drop, or the lift goes too.
+      {"servo_lifted_on_a_move",
+       "g21\ng90\nm3 s30\ng1 f2500\ng0 x10 y10\nm3 s90\ng4 p0.2\ng1 x20 y10\ng1 x20 y20\n"
+       "g1 x15 y20\ng1 x25 s30\ng4 p0.2\ng0 x0 y0\nm3 s90\ng4 p0.2\ng1 x1 y1\ng1 x2 y1\n"
+       "g1 x2 y2\nm3 s30\ng4 p0.2\ng0 x15 y21\nm3 s90\ng4 p0.2\ng1 x16 y22\ng1 x17 y22\n"
+       "m3 s30\ng4 p0.2\ng0 x0 y0\n",
+       "pen", "auto", true, false},
+      // I and J on a straight move mean nothing to it, but the writer cannot
+      // draw such a move backwards: the stroke is not reversed.
+      {"arc_words_on_a_straight_move",
+       "G21\nG90\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X10 Y0 F1000\nG0 Z5\nG0 X30 Y0\n"
+       "G1 Z-1 F300\nG1 X11 Y0 I5 J0\nG0 Z5\nM2\n",
+       "pen", "z:0", true, false},
   };
   return cases;
 }
