@@ -75,8 +75,11 @@ void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const Machine
   TrimTail();
   FreeUnknownState();
   // A line that acts on where the machine stands (G92 and G10 L20 take the
-  // position as the new origin) needs the last stroke to end where it ended.
-  if (kind == BarrierKind::Offset && afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
+  // position as the new origin; G53 moves only the axes it names, the
+  // others stay where the last stroke left them) needs the last stroke to
+  // end where it ended.
+  const bool actsOnPosition = kind == BarrierKind::Offset || kind == BarrierKind::MachineCoords;
+  if (actsOnPosition && afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
     KeepLast(KeptReason::PositionAfter);
   }
   CloseGroup(index, BarrierLine{index, kind});

@@ -197,6 +197,12 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X10 Y0 F1000\nG0 Z5\nG0 X30 Y0\n"
        "G1 Z-1 F300\nG1 X11 Y0 I5 J0\nG0 Z5\nM2\n",
        "pen", "z:0", true, false},
+      // G53 moves Y alone: the next cut starts from the X the last stroke
+      // left, so that stroke stays last.
+      {"g53_moves_one_axis_after_the_last_stroke",
+       "G21\nG90\nM4\nG0X0Y0\nG1X5Y0S800F1000\nG0X50Y50\nG1X51Y51S800\nG0X6Y0\nG1X7Y0S800\n"
+       "G53Y40\nG1X40Y40\nG1X41Y41\nM5\n",
+       "laser", "auto", false, false},
   };
   return cases;
 }
