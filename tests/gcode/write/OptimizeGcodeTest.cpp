@@ -203,6 +203,13 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nM4\nG0X0Y0\nG1X5Y0S800F1000\nG0X50Y50\nG1X51Y51S800\nG0X6Y0\nG1X7Y0S800\n"
        "G53Y40\nG1X40Y40\nG1X41Y41\nM5\n",
        "laser", "auto", false, false},
+      // The file's one servo command stands in the lead of the second hole;
+      // the third, which relies on its S90, is drilled before it: the
+      // writer restores the value with the file's own M280 P0.
+      {"servo_value_restored_before_the_files_servo_command",
+       "G21\nG90\nG0 Z5\nG0 X10 Y10\nG1 Z-1 F200\nG0 Z2\nG0 X30 Y30\nM280 P0 S90\n"
+       "G0 X50 Y30\nG1 Z-1 F200\nG0 Z2\nG0 X12 Y10\nG1 Z-1 F200\nG0 Z2\nM2\n",
+       "auto", "auto", false, false},
   };
   return cases;
 }
