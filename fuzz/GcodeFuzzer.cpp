@@ -68,12 +68,15 @@ vellicor::OptimizeOptions OptionsFrom(std::string_view bytes) {
 }
 
 void CheckRun(const std::string& program, const vellicor::OptimizeOptions& options) {
-  const vellicor::OptimizeResult result = vellicor::Optimize(program, options);
   // To turn a finding into a test: VELLICOR_FUZZ_SHOW=1 gcode_fuzzer FINDING
-  // prints the program the input stands for, and what the stages write of it
-  // (the entry point hands on nothing that its check does not find the same).
-  if (std::getenv("VELLICOR_FUZZ_SHOW") != nullptr) {
-    std::fprintf(stderr, "--- program\n%s--- output\n%s---\n", program.c_str(),
+  // prints the program the input stands for (first, in case the run throws),
+  // and what the stages write of it (the entry point hands on nothing that
+  // its check does not find the same).
+  const bool show = std::getenv("VELLICOR_FUZZ_SHOW") != nullptr;
+  if (show) std::fprintf(stderr, "--- program\n%s", program.c_str());
+  const vellicor::OptimizeResult result = vellicor::Optimize(program, options);
+  if (show) {
+    std::fprintf(stderr, "--- output\n%s---\n",
                  vellicor::gcode::OptimizeGcode(program, options.gcode).Output.c_str());
   }
   if (result.rejected) {

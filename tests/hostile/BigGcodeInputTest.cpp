@@ -13,12 +13,19 @@ class BigGcodeInput : public ::testing::TestWithParam<HostileGcodeContent> {};
 
 TEST_P(BigGcodeInput, IsRefusedOrCutsTheSame) { ExpectGcodeOutcome(GetParam()); }
 
-// Open fault: a pen stroke of a million moves or more is drawn backwards
-// and the check then finds its first and last cutting moves changed (the run
-// stops with "internal check failed", nothing written). It passes at 1,001
-// moves. Enable again once the stages are fixed.
-TEST(BigGcodeInputOpenFault, DISABLED_StrokeOfTenMillionMoves) {
-  ExpectGcodeOutcome({"StrokeOfTenMillionMoves", [] { return StrokeOfMoves(10'000'000); }});
+// A stroke of a million moves that ends far from where it starts, the
+// other stroke near its start: it is drawn backwards, and the check still
+// finds every move.
+TEST(BigGcodeInputReversed, StrokeOfAMillionMovesDrawnBackwards) {
+  OptimizeOptions options;
+  options.mode = Mode::GCode;
+  options.gcode.Reverse = true;
+  const OptimizeResult result = Optimize(StrokeOfMoves(1'000'500, 1), options);
+  ASSERT_FALSE(result.rejected) << result.rejected->message;
+  ASSERT_TRUE(result.check && result.gcode);
+  EXPECT_TRUE(result.check->result.Same);
+  EXPECT_GT(result.check->result.CuttingMovesCompared, 1'000'500U);
+  EXPECT_EQ(result.gcode->strokesReversed, 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, BigGcodeInput, ::testing::ValuesIn(kBigGcodeContents),

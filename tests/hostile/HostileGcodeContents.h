@@ -42,10 +42,13 @@ inline std::string PenStrokes(int strokes) {
   return text + "M2\n";
 }
 
-inline std::string StrokeOfMoves(int moves) {
+// One pen stroke of `moves` moves along rows of a thousand points, the i-th
+// to point i from point `first` on; then a short stroke near the start.
+// From 0 its first move names the point the pen already stands at.
+inline std::string StrokeOfMoves(int moves, int first = 0) {
   std::string text = "G21\nG90\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\n";
   text.reserve(moves * 16u);
-  for (int i = 0; i < moves; ++i) {
+  for (int i = first; i < first + moves; ++i) {
     text += "G1 X" + std::to_string(i % 1000) + " Y" + std::to_string(i / 1000 % 1000) + "\n";
   }
   return text + "G0 Z5\nG0 X5 Y5\nG1 Z-1\nG1 X6 Y6\nG0 Z5\nM2\n";
@@ -102,6 +105,7 @@ inline const HostileGcodeContent kHostileGcodeContents[] = {
 // Too big for every test run: labelled "big".
 inline const HostileGcodeContent kBigGcodeContents[] = {
     {"MillionStrokeGroup", [] { return PenStrokes(1'000'000); }},
+    {"StrokeOfTenMillionMoves", [] { return StrokeOfMoves(10'000'000); }},
 };
 
 inline void PrintTo(const HostileGcodeContent& c, std::ostream* os) { *os << c.name; }

@@ -42,6 +42,8 @@ struct Machine {
   bool Absolute = true;
   bool ArcAbsolute = false;
   int FeedMode = 940;
+  int Units = 0;     // G20 or G21 times ten; 0 until the program names one
+  int Distance = 0;  // G90 or G91 times ten; 0 until the program names one
   bool RetractToR = false;  // G99
   Coordinate Feed, Speed, Servo;
   int Spindle = 50;  // M5
@@ -347,7 +349,16 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
     switch (word.Letter) {
       case 'G': {
         const Role role = RoleOfG(word.Code);
-        barrier = barrier || IsBarrier(role);
+        // A units or distance word that names the mode already in force
+        // changes nothing, so it is no barrier (a generator's header written
+        // twice); a kept line all the same.
+        const bool units = word.Code == 200 || word.Code == 210;
+        const bool repeated = (units && m_.Units == word.Code) ||
+                              (role == Role::Distance && m_.Distance == word.Code);
+        barrier = barrier || (IsBarrier(role) && !repeated);
+        if (units) {
+          m_.Units = word.Code;
+        }
         if (role != Role::Motion) {
           pure = false;
         }
@@ -379,6 +390,7 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
             break;
           case Role::Distance:
             m_.Absolute = word.Code == 900;
+            m_.Distance = word.Code;
             break;
           case Role::SetPosition:
           case Role::Home:
@@ -459,13 +471,17 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
       m_.Servo = {speed->Value, true};
     } else {
       m_.Speed = {speed->Value, true};
-      if (words.SpindleCode == 30 || words.SpindleCode == 40) {
-        m_.Servo = {speed->Value, true};  // an M3 S.. that moves a pen servo
-      }
     }
   }
   if (words.SpindleCode >= 0) {
     m_.Spindle = words.SpindleCode;
+  }
+  const bool spindleOn = m_.Spindle == 30 || m_.Spindle == 40;
+  const bool speedOrSpindle = words.Last['S' - 'A'] != nullptr || words.SpindleCode >= 0;
+  if (!words.HasServoCode && speedOrSpindle && spindleOn && m_.Speed.Known) {
+    // A pen servo moved by M3 goes to the S in force: one on the M3's line,
+    // one set before it, or one set while M3 is in force.
+    m_.Servo = m_.Speed;
   }
   if (frame == Role::Frame) {
     m_.At = Position{};

@@ -23,6 +23,7 @@ enum class BarrierKind : std::uint8_t {
   SystemCommand,   // another grbl '$' line
   UnknownCode,     // a G or M code the reader does not know
   Setting,         // a setting between strokes that the writer cannot restore (coolant, feed mode...)
+  UnknownHeight,   // an XY move under a Z rule before the file sets Z: it may cut
   KeptStroke,      // not a line: a stroke that must stay where it is
 };
 

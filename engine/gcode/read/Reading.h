@@ -52,7 +52,9 @@ enum class KeptReason : std::uint8_t {
   Movable,
   UnknownStart,    // where it starts is not known (no XY before it)
   UnknownState,    // it relies on a feed or power the file has not set yet
+  UnknownSetting,  // it relies on a power, servo value or height a later stroke sets
   ToolStillDown,   // it ends with the tool down: the lines after it continue it
+  ToolDownBefore,  // the tool is already down where it starts: no travel can reach it
   SpindleChange,   // it starts or stops a spindle that is not the tool rule's switch
   CompensationOn,  // cutter compensation is in force
   PositionAfter,   // a line after it moves relative to where it ends (one axis only)

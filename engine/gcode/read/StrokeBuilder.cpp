@@ -41,8 +41,19 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
   }
   const bool movesXY = meaning.Has(LineMeaning::kMovesXY);
   const bool down = meaning.Has(LineMeaning::kMoves) && MoveIsDown(rule_, before, meaning.After);
+  if (movesXY && !down && rule_.ZDownAtOrBelow && !meaning.After.HasZ()) {
+    // No Z yet: the tool may be down (the check counts such a move as a
+    // cut), so it is neither dropped as travel nor crossed.
+    Barrier(index, BarrierKind::UnknownHeight, before);
+    return;
+  }
   if (movesXY && !down) {
-    if (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment) {
+    // A travel whose S lifts a servo pen (the lift on the move itself,
+    // "G1 X5 S30") cannot be dropped either: the lift would go with it.
+    const bool switches = rule_.ServoDownValue && SwitchesDown(rule_, before.Modal) &&
+                          !SwitchesDown(rule_, meaning.After.Modal);
+    if (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment ||
+        switches) {
       // A travel that also does something else cannot be dropped; nor can
       // one that carries a comment ("G00 X1 Y2 ( rapid move to begin. )"),
       // since every comment of the file is kept.
@@ -62,10 +73,13 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
 void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before) {
   CloseStroke(before, false);
   TrimTail();
-  FreeUnknownFeed();
+  FreeUnknownState();
   // A line that acts on where the machine stands (G92 and G10 L20 take the
-  // position as the new origin) needs the last stroke to end where it ended.
-  if (kind == BarrierKind::Offset && afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
+  // position as the new origin; G53 moves only the axes it names, the
+  // others stay where the last stroke left them) needs the last stroke to
+  // end where it ended.
+  const bool actsOnPosition = kind == BarrierKind::Offset || kind == BarrierKind::MachineCoords;
+  if (actsOnPosition && afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
     KeepLast(KeptReason::PositionAfter);
   }
   CloseGroup(index, BarrierLine{index, kind});
@@ -122,6 +136,11 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     if (rule_.ZDownAtOrBelow && !before.HasZ() && s.Kept == KeptReason::Movable) {
       s.Kept = KeptReason::UnknownState;
     }
+    // The tool left down across a barrier (or down from the file's start):
+    // a travel to this stroke, or to its other end, would cut.
+    if (lifts_ && s.Kept == KeptReason::Movable && MoveIsDown(rule_, before, before)) {
+      s.Kept = KeptReason::ToolDownBefore;
+    }
     s.Reversible = true;
     if (!groupHasTravel_ && !groupStart_) groupStart_ = PositionOf(before);
   }
@@ -140,6 +159,8 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     o.TailLastOwn = o.LastOwn;
     o.TailSpindleChange = o.SpindleChange;
     o.TailFeedBeforeF = o.FeedBeforeF;
+    o.TailPowerBeforeS = o.PowerBeforeS;
+    o.TailServoUnknown = o.ServoUnknown;
     o.TailState = before;
   }
   if (!idle) o.LastOwn = index;
@@ -148,6 +169,9 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
   if (moves && !meaning.Has(LineMeaning::kMovesXY)) o.ZMoves.push_back(index);
   if (moves && after.HasZ() && o.S.HasZ && after.Z < o.S.LowestZ) o.S.LowestZ = after.Z;
   if (words.Has('F')) o.OwnF = true;
+  if (meaning.Has(LineMeaning::kSetsPower)) o.OwnS = true;
+  if (moves && !o.OwnS) o.PowerBeforeS = true;
+  if (moves && !after.Modal.HasServo()) o.ServoUnknown = true;
   const MotionCode motion = after.Modal.Motion;
   if (moves && !o.OwnF && (motion == MotionCode::G1 || IsArc(motion))) o.FeedBeforeF = true;
   if (meaning.Has(LineMeaning::kSetsSpindle) && !rule_.SpindleOnOff && !rule_.ServoByM3) {
@@ -160,13 +184,31 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     const PlaneCode plane = after.Modal.Plane;
     const bool simple = motion == MotionCode::G0 || motion == MotionCode::G1 ||
                         (IsArc(motion) && (plane == PlaneCode::Unset || plane == PlaneCode::XY));
-    if (o.AfterCut || !simple || meaning.Has(LineMeaning::kMovesZ) ||
+    // Arc words on a straight move: the writer cannot write it backwards.
+    const bool arcWords = !IsArc(motion) && (words.Has('I') || words.Has('J') ||
+                                             words.Has('K') || words.Has('R'));
+    if (o.AfterCut || !simple || arcWords || meaning.Has(LineMeaning::kMovesZ) ||
         meaning.Has(LineMeaning::kOtherWords) || (o.CutStarted && words.Has('F'))) {
       o.S.Reversible = false;
     }
     o.CutStarted = true;
   } else if (o.CutStarted) {
     o.AfterCut = true;  // something between cuts: its place in a reversed stroke is unclear
+  }
+  if (moves && !meaning.Has(LineMeaning::kMovesXY) && (words.Has('X') || words.Has('Y'))) {
+    // A move that names the XY it stands at ("G1 X5 Y5 Z-1" on the spot)
+    // would, copied at the stroke's other end, go back to that point.
+    o.S.Reversible = false;
+  }
+  if (down && !meaning.Has(LineMeaning::kMovesXY) && meaning.Has(LineMeaning::kMovesZ)) {
+    // A Z move with the tool down at both its ends (a second depth, or any
+    // G1 plunge under the G0 rule) cuts at its own XY: drawn backwards, the
+    // stroke would make it at its other end.
+    MachineState start = after;
+    start.Z = before.Z;
+    start.Known = static_cast<std::uint8_t>((after.Known & ~MachineState::kZ) |
+                                            (before.Known & MachineState::kZ));
+    if (MoveIsDown(rule_, start, start) && MoveIsDown(rule_, after, after)) o.S.Reversible = false;
   }
   if (o.HasCut && !MoveIsDown(rule_, after, after)) o.Lifted = true;
 }
@@ -206,17 +248,18 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
   if (state.HasZ() && s.HasZ) s.EndZ = state.Z;
   const auto k = static_cast<std::uint32_t>(r_.Strokes.size());
   const KeptReason opened = s.Kept;
-  bool feedOnly = false;
-  s.Kept = Decide(opened, o.SpindleChange, o.FeedBeforeF, s.Expected, state, atTravel, feedOnly);
-  if (feedOnly) feedOnly_.push_back(k);
+  std::uint8_t unknowns = 0;
+  s.Kept = Decide(opened, o.SpindleChange, o.FeedBeforeF, o.PowerBeforeS, o.ServoUnknown, !s.HasZ,
+                  s.Expected, state, atTravel, unknowns);
+  if (unknowns != 0) unknownOnly_.push_back({k, unknowns});
   trimmed_.reset();
   if (o.TailFrom) {
     Trimmed t;
     t.Stroke = k;
     t.LastLine = o.TailLastOwn;
     t.After = o.TailState;
-    t.Kept = Decide(opened, o.TailSpindleChange, o.TailFeedBeforeF, s.Expected, o.TailState, false,
-                    t.FeedOnly);
+    t.Kept = Decide(opened, o.TailSpindleChange, o.TailFeedBeforeF, o.TailPowerBeforeS,
+                    o.TailServoUnknown, !s.HasZ, s.Expected, o.TailState, false, t.Unknowns);
     trimmed_ = t;
   }
   auto& lines = r_.Table.Lines;
@@ -224,13 +267,16 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
     if (lines[i].Role != LineRole::Travel) lines[i].Role = LineRole::Lead;
   }
   for (std::uint32_t i = s.OwnLine; i <= s.LastLine; ++i) lines[i].Role = LineRole::Stroke;
-  if (s.Kept != KeptReason::Movable) {
+  // A stroke kept only for an unknown gets its entries once FreeUnknownState
+  // has decided.
+  if (s.Kept != KeptReason::Movable && unknowns == 0) {
     if (k > 0) keptAfter_[k - 1] = lastAfter_;
     keptAfter_[k] = state.Modal;
   }
   r_.Strokes.push_back(s);
   prevAfter_ = lastAfter_;
   lastAfter_ = state.Modal;
+  groupAfter_.push_back({state.Modal, state.HasZ()});
   o.Active = false;
   leadFirst_ = s.LastLine + 1;
   travelSinceClose_ = false;
@@ -238,9 +284,11 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
 }
 
 KeptReason StrokeBuilder::Decide(KeptReason opened, bool spindleChange, bool feedBeforeF,
-                                  const Modes& expected, const MachineState& state, bool atTravel,
-                                  bool& feedOnly) const {
-  feedOnly = false;
+                                  bool powerBeforeS, bool servoUnknown, bool zUnknown,
+                                  const Modes& expected,
+                                  const MachineState& state, bool atTravel,
+                                  std::uint8_t& unknowns) const {
+  unknowns = 0;
   if (opened != KeptReason::Movable) return opened;
   KeptReason other = KeptReason::Movable;
   if (!atTravel && lifts_ && MoveIsDown(rule_, state, state)) {
@@ -250,9 +298,22 @@ KeptReason StrokeBuilder::Decide(KeptReason opened, bool spindleChange, bool fee
   } else if (expected.Compensation) {
     other = KeptReason::CompensationOn;
   }
-  if (!expected.HasF() && feedBeforeF) {
-    feedOnly = other == KeptReason::Movable;
+  // A feed not known yet cannot be restored before the stroke.
+  const bool feedUnknown = !expected.HasF() && feedBeforeF;
+  // A power, servo value or height not known yet: moved after a stroke that
+  // knows one, it would cut with another (or the writer could not put it
+  // back). Known only at the group's end whether any stroke knows one.
+  const bool powerUnknown = !expected.HasS() && powerBeforeS;
+  const auto bits = static_cast<std::uint8_t>(
+      (feedUnknown ? kUnknownF : 0) | (powerUnknown ? kUnknownS : 0) |
+      (servoUnknown ? kUnknownServo : 0) | (zUnknown ? kUnknownZ : 0));
+  if (feedUnknown) {
+    if (other == KeptReason::Movable) unknowns = bits;
     return KeptReason::UnknownState;
+  }
+  if (bits != 0 && other == KeptReason::Movable) {
+    unknowns = bits;
+    return KeptReason::UnknownSetting;
   }
   return other;
 }
@@ -272,24 +333,54 @@ void StrokeBuilder::TrimTail() {
   if (t.After.HasZ() && s.HasZ) s.EndZ = t.After.Z;
   s.Kept = t.Kept;
   lastAfter_ = t.After.Modal;
-  if (s.Kept != KeptReason::Movable) {
+  groupAfter_[t.Stroke - groupFirstStroke_] = {t.After.Modal, t.After.HasZ()};
+  if (s.Kept != KeptReason::Movable && t.Unknowns == 0) {
     if (t.Stroke > 0) keptAfter_[t.Stroke - 1] = prevAfter_;
     keptAfter_[t.Stroke] = lastAfter_;
   }
-  std::erase(feedOnly_, t.Stroke);
-  if (t.FeedOnly) feedOnly_.push_back(t.Stroke);
+  std::erase_if(unknownOnly_, [&](const UnknownOnly& u) { return u.Stroke == t.Stroke; });
+  if (t.Unknowns != 0) unknownOnly_.push_back({t.Stroke, t.Unknowns});
 }
 
-void StrokeBuilder::FreeUnknownFeed() {
-  // A feed no line of the group sets is the same unknown at every stroke's
-  // start and at the group's end: moving a stroke that relies on it changes
-  // nothing the machine sees.
-  if (!r_.Strokes.empty() && !lastAfter_.HasF()) {
-    for (std::uint32_t k : feedOnly_) {
-      if (k >= groupFirstStroke_) r_.Strokes[k].Kept = KeptReason::Movable;
-    }
+void StrokeBuilder::FreeUnknownState() {
+  // A feed, power or height that no stroke sets before the next stroke kept
+  // for another reason (or the group's end) is the same unknown at every
+  // stroke's start there and at the end: moving a stroke that relies on it
+  // among them changes nothing the machine sees. Knowledge only grows, so
+  // what is known after the last stroke of that run was known somewhere in it.
+  const auto end = static_cast<std::uint32_t>(r_.Strokes.size());
+  if (unknownOnly_.empty() || end == groupFirstStroke_) {
+    unknownOnly_.clear();
+    return;
   }
-  feedOnly_.clear();
+  std::vector<bool> candidate(end - groupFirstStroke_, false);
+  for (const UnknownOnly& u : unknownOnly_) {
+    if (u.Stroke >= groupFirstStroke_) candidate[u.Stroke - groupFirstStroke_] = true;
+  }
+  // runEnd[i]: the last stroke of the run stroke i may move within.
+  std::vector<std::uint32_t> runEnd(end - groupFirstStroke_);
+  for (std::uint32_t i = end - groupFirstStroke_; i-- > 0;) {
+    const bool nextFree = i + 1 < runEnd.size() &&
+                          (r_.Strokes[groupFirstStroke_ + i + 1].Kept == KeptReason::Movable ||
+                           candidate[i + 1]);
+    runEnd[i] = nextFree ? runEnd[i + 1] : i;
+  }
+  for (const UnknownOnly& u : unknownOnly_) {
+    if (u.Stroke < groupFirstStroke_) continue;
+    const After& after = groupAfter_[runEnd[u.Stroke - groupFirstStroke_]];
+    const bool f = (u.Unknowns & kUnknownF) != 0 && after.Modal.HasF();
+    const bool sKnown = (u.Unknowns & kUnknownS) != 0 && after.Modal.HasS();
+    const bool servo = (u.Unknowns & kUnknownServo) != 0 && after.Modal.HasServo();
+    const bool z = (u.Unknowns & kUnknownZ) != 0 && after.ZKnown;
+    if (!f && !sKnown && !servo && !z) {
+      r_.Strokes[u.Stroke].Kept = KeptReason::Movable;
+      continue;
+    }
+    const std::uint32_t i = u.Stroke - groupFirstStroke_;
+    keptAfter_[u.Stroke] = groupAfter_[i].Modal;
+    if (i > 0) keptAfter_[u.Stroke - 1] = groupAfter_[i - 1].Modal;
+  }
+  unknownOnly_.clear();
 }
 
 void StrokeBuilder::KeepLast(KeptReason reason) {
@@ -311,7 +402,7 @@ void StrokeBuilder::SetRoles(std::uint32_t first, std::uint32_t last, LineRole f
 
 void StrokeBuilder::CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine> barrier) {
   TrimTail();
-  FreeUnknownFeed();
+  FreeUnknownState();
   const auto strokeEnd = static_cast<std::uint32_t>(r_.Strokes.size());
   // The lines after the last stroke stay in place, travel included.
   const bool any = strokeEnd > groupFirstStroke_;
@@ -336,6 +427,7 @@ void StrokeBuilder::CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine
   raw_.push_back(g);
   groupFirst_ = lastLine + 1;
   groupFirstStroke_ = strokeEnd;
+  groupAfter_.clear();
   groupHasTravel_ = false;
   travelSinceClose_ = false;
   leadFirst_.reset();

@@ -41,6 +41,9 @@ class StrokeBuilder {
     bool SpindleChange = false;   // M3/M4/M5 that the rule does not switch by
     bool FeedBeforeF = false;     // a G1/G2/G3 move before any F of its own
     bool OwnF = false;
+    bool PowerBeforeS = false;    // a move before any S of its own
+    bool OwnS = false;
+    bool ServoUnknown = false;    // a move while no servo value is known
     bool CutStarted = false, AfterCut = false;
     bool Lifted = false;  // the tool came up after its last cut
     // The first line after the lift that does something (an M5, a dwell, a
@@ -48,7 +51,8 @@ class StrokeBuilder {
     // stroke follows in the group. With what the stroke was just before it.
     std::optional<std::uint32_t> TailFrom;
     std::uint32_t TailLastOwn = 0;
-    bool TailSpindleChange = false, TailFeedBeforeF = false;
+    bool TailSpindleChange = false, TailFeedBeforeF = false, TailPowerBeforeS = false;
+    bool TailServoUnknown = false;
     MachineState TailState;
     std::vector<std::uint32_t> ZMoves;  // its Z-only moves (dropped if it turns out to be no stroke)
   };
@@ -58,7 +62,7 @@ class StrokeBuilder {
     std::uint32_t Stroke = 0, LastLine = 0;
     MachineState After;
     KeptReason Kept = KeptReason::Movable;
-    bool FeedOnly = false;
+    std::uint8_t Unknowns = 0;
   };
 
   void Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before);
@@ -68,13 +72,17 @@ class StrokeBuilder {
   // Ends the open stroke before `index` (a travel, a barrier, the end).
   void CloseStroke(const MachineState& state, bool atTravel);
   // Why a stroke with these lines, closing in `state`, must stay in place;
-  // feedOnly says the only reason is a feed that is not known.
-  KeptReason Decide(KeptReason opened, bool spindleChange, bool feedBeforeF, const Modes& expected,
-                    const MachineState& state, bool atTravel, bool& feedOnly) const;
+  // unknowns says, where that is the only reason, which of a feed, power,
+  // servo value and height (kUnknownF, kUnknownS, kUnknownServo, kUnknownZ)
+  // the stroke relies on while not known.
+  KeptReason Decide(KeptReason opened, bool spindleChange, bool feedBeforeF, bool powerBeforeS,
+                    bool servoUnknown, bool zUnknown, const Modes& expected,
+                    const MachineState& state, bool atTravel, std::uint8_t& unknowns) const;
   // Gives the lines after the group's last stroke's lift to the group's tail.
   void TrimTail();
-  // Frees the strokes kept only for a feed that no line of the group sets.
-  void FreeUnknownFeed();
+  // Frees the strokes kept only for a feed, power, servo value or height
+  // that no stroke of their run sets.
+  void FreeUnknownState();
   void AbandonTentative();
   void CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine> barrier);
   void SplitKept();
@@ -101,7 +109,19 @@ class StrokeBuilder {
   Modes lastAfter_, prevAfter_;
   std::map<std::uint32_t, Modes> keptAfter_;
   std::optional<Trimmed> trimmed_;
-  std::vector<std::uint32_t> feedOnly_;  // strokes of the open group kept only for an unknown F
+  static constexpr std::uint8_t kUnknownF = 1, kUnknownS = 2, kUnknownZ = 4, kUnknownServo = 8;
+  struct UnknownOnly {
+    std::uint32_t Stroke = 0;
+    std::uint8_t Unknowns = 0;
+  };
+  // Strokes of the open group kept only for an unknown F, S, servo value or Z.
+  std::vector<UnknownOnly> unknownOnly_;
+  // What each stroke of the open group left: its modal state, and whether Z is known.
+  struct After {
+    Modes Modal;
+    bool ZKnown = false;
+  };
+  std::vector<After> groupAfter_;
   const char* refused_ = nullptr;
   std::uint32_t refusedLine_ = 0;
 };

@@ -151,9 +151,11 @@ bool PositionDiffers(const MachineState& input, const MachineState& written) {
   return xy || z;
 }
 
-// A stroke whose start and state are known can be travelled to anew.
+// A stroke whose start and state are known, and which the tool reaches up,
+// can be travelled to anew.
 bool StartIsKnown(const Stroke& stroke) {
-  return stroke.Kept != KeptReason::UnknownStart && stroke.Kept != KeptReason::UnknownState;
+  return stroke.Kept != KeptReason::UnknownStart && stroke.Kept != KeptReason::UnknownState &&
+         stroke.Kept != KeptReason::ToolDownBefore;
 }
 
 }  // namespace
@@ -176,6 +178,17 @@ std::string Write(std::string_view text, const Reading& reading,
   out.reserve(text.size() + text.size() / 16 + 64);
   if (reading.Table.Bom) out += "\xEF\xBB\xBF";
   WrittenProgram program(out, reading.Style);
+  // A stroke moved ahead of the file's first servo command may need its
+  // value restored: the command's form is the file's own, wherever it stands.
+  if (reading.Rule.ServoDownValue && !reading.Rule.ServoByM3) {
+    for (const SourceLine& line : reading.Table.Lines) {
+      const Words words = ParseWords(LineText(text, line));
+      if (words.Problem == nullptr && words.Form == LineForm::Words &&
+          program.LearnServoForm(words)) {
+        break;
+      }
+    }
+  }
   // The input's state where the machine may be elsewhere than in the input
   // (after a group written anew); nullopt where both are the same.
   std::optional<MachineState> input;

@@ -55,4 +55,17 @@ void WrittenProgram::LearnServo(const Words& words, const LineMeaning& meaning) 
   }
 }
 
+bool WrittenProgram::LearnServoForm(const Words& words) {
+  if (!words.Has('S')) return false;
+  for (int k = 0; k < words.MCount; ++k) {
+    if (words.M[k] == 2800 || words.M[k] == 3000) {
+      ServoCommand servo{words.M[k], std::nullopt};
+      if (words.Has('P')) servo.P = words.Get('P');
+      servo_ = servo;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace vellicor::gcode

@@ -44,6 +44,9 @@ class WrittenProgram {
   // come (a moved stroke's pen-down), if any: how to command the servo.
   const std::optional<ServoCommand>& Servo() const { return servo_; }
   void LearnServo(const Words& words, const LineMeaning& meaning);
+  // Takes the form of the servo command (M280 with its P, or M300) from a
+  // line that gives one with an S; returns whether it did.
+  bool LearnServoForm(const Words& words);
 
  private:
   LineMeaning Follow(std::string_view bytes);

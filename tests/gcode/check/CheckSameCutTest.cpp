@@ -91,6 +91,23 @@ std::vector<Row> Rows() {
        std::string(fx::kCycleDrillMoved), true},
       {"FirstStrokeAfterToolLengthOffsetMoved", kToolLengthMill, fx::ZRule(), false,
        std::string(kToolLengthMillMoved), true},
+      // A second "G21" in a millimetre program changes nothing: it may go
+      // with the stroke it stood before.
+      {"RepeatedUnitsLineMovedWithAStroke",
+       "G21\nG90\nG0 X1 Y1\nS90\nG1 X5 Y1 F2000\nS1\nG21\nG0 X40 Y40\nS90\nG1 X44 Y40\nS1\n"
+       "G0 X6 Y2\nS90\nG1 X9 Y2\nS1\nM2\n",
+       fx::PowerRule(), false,
+       "G21\nG90\nG0 X1 Y1\nS90\nG1 X5 Y1 F2000\nS1\nG0 X6 Y2\nS90\nG1 X9 Y2\nS1\nG21\n"
+       "G0 X40 Y40\nS90\nG1 X44 Y40\nS1\nM2\n",
+       true},
+      // The S an M3 runs at is the one in force, whether it stands on the
+      // M3's line or was restored on a line of its own before it.
+      {"PowerRestoredBeforeABareM3",
+       "G21\nG90\nM5\nG0 X0 Y0\nM3 S500\nG1 X10 Y0 F1000\nM5\nG0 X20 Y0\nM3\nG1 X30 Y0\nM5\n",
+       fx::OnOffRule(), false,
+       "G21\nG90\nM5\nG0 X20 Y0\nS500\nF1000\nM3\nG1 X30 Y0\nM5\nG0 X0 Y0\nM3 S500\n"
+       "G1 X10 Y0 F1000\nM5\n",
+       true},
 
       // Wrong outputs.
       {"CutLineDropped", fx::kOnOffLaser, fx::OnOffRule(), false,

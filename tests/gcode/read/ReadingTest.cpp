@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The first cut's height is not known before it; the M5 after the last
         // lift is the job's, not the last stroke's: it stays in the tail.
         StrokesCase{"router-arcs.gcode",
-                    "{| tape mark@1} {| tool change@7} {11-19* | stroke kept in place@11} "
+                    "{| tape mark@1} {| tool change@7} {| move at a height not known@10} "
+                    "{11-19* | stroke kept in place@11} "
                     "{21-24 26-29 31-33 | distance mode change@35} "
                     "{| distance mode change@36} {| program end@37} {| tape mark@38}"},
         // Each hole is a stroke; the M05 before each tool change is the tail's.

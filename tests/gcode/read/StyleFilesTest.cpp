@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"flatcam-iso.gcode", kZ, "12/1, kept:"},
         // Its first Z comes after the first XY move: the first cut's height is unknown.
         StyleCase{"fusion-grbl.nc", kZ,
-                  "10/9, kept: 15-22 it relies on a feed, power or height not set before it"},
+                  "10/10, kept: 15-22 it relies on a feed, power or height not set before it"},
         StyleCase{"grbl-servo-m3.gcode", "M3 S.. at exactly two values", "12/1, kept:"},
         StyleCase{"inkscape-gcodetools.ngc", kZ, "12/3, kept:"},
         StyleCase{"jtech-laser.gcode", kOnOff, "15/1, kept:"},
@@ -93,10 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"mach3-m30-percent.tap", kZ, "3/4, kept:"},
         // G53 at the start and the end, G43 after the tool change: barriers;
         // the first cut's height after them is not known.
+        // The closing G53 Z0 leaves X and Y where the last stroke ended: it stays last.
         StyleCase{"g53-retract.nc", kZ,
-                  "3/4, kept: 5-8 it relies on a feed, power or height not set before it"},
+                  "3/6, kept: 5-8 it relies on a feed, power or height not set before it "
+                  "14-16 a line after it relies on where it ends"},
         StyleCase{"g43-after-toolchange.nc", kZ,
-                  "3/4, kept: 6-9 it relies on a feed, power or height not set before it"}),
+                  "3/5, kept: 6-9 it relies on a feed, power or height not set before it"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "CutMoves.h"
+#include "Optimize.h"
 #include "gcode/OptimizeGcode.h"
 #include "gcode/read/Reading.h"
+#include "gcode/read/ToolChoice.h"
 
 namespace vellicor::gcode {
 namespace {
@@ -116,6 +118,122 @@ TEST(OptimizeGcode, ReversalFollowsTheMachineUnlessNamed) {
   asLaser.Reverse = true;
   EXPECT_GT(OptimizeGcode(pen, asLaser).StrokesReversed, 0U);
 }
+
+// Programs whose output the independent check once rejected (fuzzer
+// findings): run whole, with the rule and reversal named, each must now be
+// written and judged the same.
+struct CheckedCase {
+  const char* Name;
+  std::string Input;
+  const char* Machine;  // as --machine takes it
+  const char* Tool;     // as --tool takes it
+  bool Reverse;
+  bool Unchanged;  // nothing may move: the output is the input
+};
+
+std::ostream& operator<<(std::ostream& os, const CheckedCase& c) { return os << c.Name; }
+
+const std::vector<CheckedCase>& CheckedCases() {
+  static const std::vector<CheckedCase> cases = {
+      // The pen is still down at the tool change: the group after it starts
+      // drawing where the pen stands. A travel to that stroke, or to its
+      // other end, would draw; it stays first, in place.
+      {"pen_left_down_across_a_barrier",
+       "G21\nG90\nM280 P0 S50\nG0 X0 Y0\nM280 P0 S30\nG1 X10 Y0 F2000\nT2 M6\nG0 X10 Y10\n"
+       "M280 P0 S50\nG0 X0 Y10\nM280 P0 S30\nG1 X0 Y20\nM280 P0 S50\nM2\n",
+       "pen", "servo:30", true, true},
+      // The first stroke burns at the S that nothing has set yet; the second
+      // sets S500 for the rest. Moved after it, the first would burn at 500.
+      {"laser_power_not_yet_set",
+       "G21\nG90\nG0 X100 Y100\nM3\nG1 X110 Y100 F1000\nM5\nG0 X0 Y0\nM3 S500\nG1 X10 Y0\nM5\n"
+       "G0 X111 Y100\nM3\nG1 X120 Y100\nM5\nM2\n",
+       "laser", "onoff", false, false},
+      // Z is first set by the second stroke ("Z2.54 S90"): the first, cut at
+      // a height not known, must not be moved after it.
+      {"laser_height_not_yet_set",
+       "G21\nG90\nG0 X100 Y100\nS90\nG1 X110 Y100 F2000\nS0\nG0 X0 Y0\nZ2.54 S90\nG1 X10 Y0\nS0\n"
+       "G0 X111 Y100\nS90\nG1 X120 Y100\nS0\nM2\n",
+       "laser", "power:0", false, false},
+      // A second "G0 X30 Y0" where the laser already is moves nothing; drawn
+      // backwards the stroke would copy it at its other end and burn a line
+      // back to X30.
+      {"repeated_travel_line_in_a_reversible_stroke",
+       "G21\nG90\nM5\nG0 X0 Y0\nM3 S800\nG1 X10 Y0 F1000\nM5\nG0 X30 Y0\nG0 X30 Y0\nM3 S800\n"
+       "G1 X11 Y0\nM5\nM2\n",
+       "laser", "onoff", true, false},
+      // Under the G0 rule the G1 plunge cuts at its own XY: drawn backwards
+      // the stroke would plunge at its other end.
+      {"g1_plunge_under_the_g0_rule",
+       "G21\nG90\nG00 Z5.0\nG00 X10.0 Y0.0\nG01 Z0.0 F500\nG01 X0.0 Y0.0 F1000\nG00 Z5.0\n"
+       "G00 X10.0 Y1.0\nG01 Z0.0 F500\nG01 X0.0 Y1.0 F1000\nG00 Z5.0\nM2\n",
+       "pen", "g0", true, false},
+      // Under a Z rule, moves before the file first sets Z may be cutting
+      // (the tool may stand low): they stay in place, not dropped as travel.
+      {"moves_before_the_first_z",
+       "G21\nG90\nG1 X60 Y50 F400\nG1 X60 Y60\nG0 Z2.54\nG0 X10 Y10\nG1 Z-0.1 F100\n"
+       "G1 X20 Y10 F400\nG0 Z2.54\nG0 X55 Y5\nG1 Z-0.1 F100\nG1 X65 Y5 F400\nG0 Z2.54\n"
+       "G0 X12 Y40\nG1 Z-0.1 F100\nG1 X30 Y40 F400\nG0 Z5\nG0 X0 Y0\nM30\n",
+       "auto", "z:0", false, false},
+      // A servo command in the middle of a Z pen's file: the strokes before
+      // it ran at a servo value not known, those after at S30, which the
+      // writer could not restore ahead of its first command. Neither kind
+      // moves past the other.
+      {"servo_set_in_the_middle",
+       "G21\nG90\nG0 Z2.54\nG0 X50 Y50\nG1 Z-0.1 F100\nG1 X60 Y50 F400\nG0 Z2.54\nG0 X10 Y10\n"
+       "G1 Z-0.1 F100\nG1 X20 Y10 F400\nM280 P0 S30\nG0 Z2.54\nG0 X55 Y5\nG1 Z-0.1 F100\n"
+       "G1 X65 Y5 F400\nG0 Z2.54\nG0 X12 Y40\nG1 Z-0.1 F100\nG1 X30 Y40 F400\nG0 Z5\nM2\n",
+       "auto", "auto", false, false},
+      // A grbl servo pen (M3 S90 down) lifted by the S on a move
+      // ("g1 x25 s30"): that move is no travel to drop, or the lift goes too.
+      {"servo_lifted_on_a_move",
+       "g21\ng90\nm3 s30\ng1 f2500\ng0 x10 y10\nm3 s90\ng4 p0.2\ng1 x20 y10\ng1 x20 y20\n"
+       "g1 x15 y20\ng1 x25 s30\ng4 p0.2\ng0 x0 y0\nm3 s90\ng4 p0.2\ng1 x1 y1\ng1 x2 y1\n"
+       "g1 x2 y2\nm3 s30\ng4 p0.2\ng0 x15 y21\nm3 s90\ng4 p0.2\ng1 x16 y22\ng1 x17 y22\n"
+       "m3 s30\ng4 p0.2\ng0 x0 y0\n",
+       "pen", "auto", true, false},
+      // I and J on a straight move mean nothing to it, but the writer cannot
+      // draw such a move backwards: the stroke is not reversed.
+      {"arc_words_on_a_straight_move",
+       "G21\nG90\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X10 Y0 F1000\nG0 Z5\nG0 X30 Y0\n"
+       "G1 Z-1 F300\nG1 X11 Y0 I5 J0\nG0 Z5\nM2\n",
+       "pen", "z:0", true, false},
+      // G53 moves Y alone: the next cut starts from the X the last stroke
+      // left, so that stroke stays last.
+      {"g53_moves_one_axis_after_the_last_stroke",
+       "G21\nG90\nM4\nG0X0Y0\nG1X5Y0S800F1000\nG0X50Y50\nG1X51Y51S800\nG0X6Y0\nG1X7Y0S800\n"
+       "G53Y40\nG1X40Y40\nG1X41Y41\nM5\n",
+       "laser", "auto", false, false},
+      // The file's one servo command stands in the lead of the second hole;
+      // the third, which relies on its S90, is drilled before it: the
+      // writer restores the value with the file's own M280 P0.
+      {"servo_value_restored_before_the_files_servo_command",
+       "G21\nG90\nG0 Z5\nG0 X10 Y10\nG1 Z-1 F200\nG0 Z2\nG0 X30 Y30\nM280 P0 S90\n"
+       "G0 X50 Y30\nG1 Z-1 F200\nG0 Z2\nG0 X12 Y10\nG1 Z-1 F200\nG0 Z2\nM2\n",
+       "auto", "auto", false, false},
+  };
+  return cases;
+}
+
+class CheckedCaseTest : public ::testing::TestWithParam<CheckedCase> {};
+
+TEST_P(CheckedCaseTest, IsWrittenAndJudgedTheSame) {
+  const CheckedCase& c = GetParam();
+  OptimizeOptions options;
+  options.mode = Mode::GCode;
+  options.gcode.Read.Machine = ParseMachineOption(c.Machine);
+  options.gcode.Read.Tool = ParseToolOption(c.Tool);
+  options.gcode.Reverse = c.Reverse;
+  const OptimizeResult result = Optimize(c.Input, options);
+  ASSERT_FALSE(result.rejected) << result.rejected->message;
+  ASSERT_TRUE(result.check);
+  std::string differences;
+  for (const auto& d : result.check->result.Differences) differences += d.Description + "\n";
+  EXPECT_TRUE(result.check->result.Same) << differences;
+  if (c.Unchanged) EXPECT_EQ(result.output, c.Input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Findings, CheckedCaseTest, ::testing::ValuesIn(CheckedCases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OptimizeGcode, RefusedFileWritesNothing) {
   const GcodeResult result = OptimizeGcode("G21\nG0 X1 Y1\nG1 X2 Y2 E0.5 F100\n");
