@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"g0-xyz-travel.gcode", kZ, "1/1, kept:"},
         StyleCase{"msg-comments.nc", kZ, "3/1, kept:"},
         // The program number before the first words is read as a comment.
-        StyleCase{"fanuc-program-number.nc", kZ, "4/8, kept:"},
+        StyleCase{"fanuc-program-number.nc", kZ, "4/9, kept:"},
         // Mach3 posts open with "G00G21G17G90G40G49G80": the cancel is taken.
         StyleCase{"vectric-mach3.tap", kZ, "4/6, kept:"},
         StyleCase{"inch-g20.nc", kZ, "3/1, kept:"},
