@@ -36,7 +36,8 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
   const SourceLine& line = r_.Table.Lines[index];
   if (IsCommentForm(line.Form)) return;
   if (meaning.Barrier != BarrierKind::None) {
-    Barrier(index, meaning.Barrier, before);
+    const bool cuts = meaning.Has(LineMeaning::kMoves) && MoveIsDown(rule_, before, meaning.After);
+    Barrier(index, meaning.Barrier, before, cuts);
     return;
   }
   const bool movesXY = meaning.Has(LineMeaning::kMovesXY);
@@ -44,7 +45,7 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
   if (movesXY && !down && rule_.ZDownAtOrBelow && !meaning.After.HasZ()) {
     // No Z yet: the tool may be down (the check counts such a move as a
     // cut), so it is neither dropped as travel nor crossed.
-    Barrier(index, BarrierKind::UnknownHeight, before);
+    Barrier(index, BarrierKind::UnknownHeight, before, true);
     return;
   }
   if (movesXY && !down) {
@@ -57,7 +58,7 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
       // A travel that also does something else cannot be dropped; nor can
       // one that carries a comment ("G00 X1 Y2 ( rapid move to begin. )"),
       // since every comment of the file is kept.
-      Barrier(index, BarrierKind::Setting, before);
+      Barrier(index, BarrierKind::Setting, before, switches);
       return;
     }
     Travel(index, meaning, before);
@@ -70,15 +71,18 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
   Own(index, words, meaning, before, down);
 }
 
-void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before) {
+void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before,
+                            bool cuts) {
   CloseStroke(before, false);
   TrimTail();
   FreeUnknownState();
   // A line that acts on where the machine stands (G92 and G10 L20 take the
   // position as the new origin; G53 moves only the axes it names, the
   // others stay where the last stroke left them) needs the last stroke to
-  // end where it ended.
-  const bool actsOnPosition = kind == BarrierKind::Offset || kind == BarrierKind::MachineCoords;
+  // end where it ended; so does a line that may cut as it moves ("G1 X5 Y6
+  // G12", a drill cycle), whose cut starts there.
+  const bool actsOnPosition =
+      cuts || kind == BarrierKind::Offset || kind == BarrierKind::MachineCoords;
   if (actsOnPosition && afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
     KeepLast(KeptReason::PositionAfter);
   }

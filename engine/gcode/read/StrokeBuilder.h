@@ -65,7 +65,8 @@ class StrokeBuilder {
     std::uint8_t Unknowns = 0;
   };
 
-  void Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before);
+  // cuts: the barrier line itself moves, and may cut as it does.
+  void Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before, bool cuts);
   void Travel(std::uint32_t index, const LineMeaning& meaning, const MachineState& before);
   void Own(std::uint32_t index, const Words& words, const LineMeaning& meaning,
            const MachineState& before, bool down);

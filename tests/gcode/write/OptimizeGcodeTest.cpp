@@ -203,6 +203,12 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nM4\nG0X0Y0\nG1X5Y0S800F1000\nG0X50Y50\nG1X51Y51S800\nG0X6Y0\nG1X7Y0S800\n"
        "G53Y40\nG1X40Y40\nG1X41Y41\nM5\n",
        "laser", "auto", false, false},
+      // The barrier line itself cuts (an unknown G12 beside a G1): its cut
+      // starts where the last stroke before it ends, so that stroke stays last.
+      {"barrier_line_that_cuts",
+       "G21\nG90\nM4\nG0X0Y0\nG1X5Y0S800F1000\nG0X50Y50\nG1X51Y51S800\nG0X6Y0\nG1X7Y0S800\n"
+       "G1X8Y1G12\nM5\n",
+       "laser", "g0", false, false},
       // The file's one servo command stands in the lead of the second hole;
       // the third, which relies on its S90, is drilled before it: the
       // writer restores the value with the file's own M280 P0.
