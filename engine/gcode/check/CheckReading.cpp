@@ -23,13 +23,20 @@ struct Coordinate {
 };
 using Position = std::array<Coordinate, kAxes>;
 
-int AxisIndex(char letter) {
+// Each letter's place in kAxisLetters, -1 for a letter that is no axis.
+constexpr std::array<signed char, 26> kAxisOfLetter = [] {
+  std::array<signed char, 26> places{};
+  places.fill(-1);
   for (int i = 0; i < kAxes; ++i) {
-    if (kAxisLetters[static_cast<std::size_t>(i)] == letter) {
-      return i;
-    }
+    places[static_cast<std::size_t>(kAxisLetters[static_cast<std::size_t>(i)] - 'A')] =
+        static_cast<signed char>(i);
   }
-  return -1;
+  return places;
+}();
+
+int AxisIndex(char letter) {
+  return letter >= 'A' && letter <= 'Z' ? kAxisOfLetter[static_cast<std::size_t>(letter - 'A')]
+                                        : -1;
 }
 
 // Motion kinds as keys hold them.
@@ -135,13 +142,22 @@ void Reader::AddState(CheckKeyBuilder& key, std::uint64_t kind) const {
 // move costs a few words of key.
 void Reader::AddPosition(CheckKeyBuilder& key, const Position& at, bool withXY, bool withZ) {
   std::uint64_t known = 0;
-  for (int i = 0; i < kAxes; ++i) {
+  const auto add = [&](int i) {
     const auto& c = at[static_cast<std::size_t>(i)];
-    if (!c.Known || (i < 2 && !withXY) || (i == 2 && !withZ)) {
-      continue;
+    if (c.Known) {
+      known |= std::uint64_t{1} << i;
+      key.Add(c.Value, static_cast<std::uint64_t>(i + 1));
     }
-    known |= std::uint64_t{1} << i;
-    key.Add(c.Value, static_cast<std::uint64_t>(i + 1));
+  };
+  if (withXY) {
+    add(0);
+    add(1);
+  }
+  if (withZ) {
+    add(2);
+  }
+  for (int i = 3; i < kAxes; ++i) {
+    add(i);
   }
   key.Add(known | (std::uint64_t{withXY} << 16) | (std::uint64_t{withZ} << 17));
 }
@@ -520,8 +536,10 @@ CheckReading ReadForCheck(std::string_view text, const ToolRule& rule,
   // Room for a move per line (most lines of a big program are moves; a move
   // takes at least three bytes): growing the vector would copy it again and
   // again.
-  const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
-                                                 std::count(text.begin(), text.end(), '\r'));
+  std::size_t lineEnds = 0;
+  for (const char c : text) {
+    lineEnds += static_cast<std::size_t>(c == '\n') + static_cast<std::size_t>(c == '\r');
+  }
   out.Cuts.reserve(std::min(lineEnds, text.size() / 3) + 1);
   Reader reader(rule, options, out);
   out.Lines = ForEachCheckLine(text, [&](std::string_view line, std::uint64_t number) {
