@@ -1,15 +1,15 @@
 #pragma once
 // Sorts the check's records (moves, kept lines) by key, then line number:
-// the order the comparison walks. The keys are hashes, spread evenly, so one
-// in-place pass distributes the records by the top bits of their key into
-// buckets of a few records each, and only those small buckets are sorted.
+// the order the comparison walks. The keys are hashes, spread evenly, so a
+// few in-place passes distribute the records by the top bytes of their key
+// into buckets of a few dozen records each, and only those are sorted.
 //
 // After it returns, `records` is in ascending order of (key, line, then the
 // whole record through `less`): the same order as a std::sort with `less`,
 // on every platform, since `less` is a total order on the records it is given
 // (records equal under it are equal in all the comparison reads). No extra
-// memory but two arrays of counts (at most 2^20 each); nothing is thrown but
-// std::bad_alloc.
+// memory but a few kilobytes of counts on the stack per level (at most eight);
+// nothing is thrown.
 
 #include <algorithm>
 #include <cstddef>
@@ -18,51 +18,62 @@
 
 namespace vellicor::gcode::check {
 
-// `top` gives a record's key's highest 64 bits; `less` is the full order,
-// which must agree with `top` (a lesser top means lesser).
+namespace detail {
+
+// American flag sort on the byte of `top` at `shift`, then each bucket on the
+// next byte down, until a bucket is small enough for std::sort. 256 buckets
+// a level keep the writes in a few hundred places at a time, which the caches
+// hold, where one pass into millions of buckets would miss on every record.
 template <typename Record, typename Top, typename Less>
-void SortByKey(std::vector<Record>& records, Top top, Less less) {
-  const std::size_t n = records.size();
-  if (n < 64) {
-    std::sort(records.begin(), records.end(), less);
+void SortBytes(Record* first, Record* last, int shift, Top& top, Less& less) {
+  constexpr std::size_t kSmall = 96;
+  const auto n = static_cast<std::size_t>(last - first);
+  if (n < kSmall || shift < 0) {
+    std::sort(first, last, less);
     return;
   }
-  int bits = 0;
-  while (bits < 20 && (std::size_t{1} << (bits + 3)) < n) {
-    ++bits;
-  }
-  const std::size_t buckets = std::size_t{1} << bits;
-  const auto bucketOf = [&](const Record& r) {
-    return static_cast<std::size_t>(top(r) >> (64 - bits));
+  const auto byteOf = [&](const Record& r) {
+    return static_cast<std::size_t>((top(r) >> shift) & 0xFF);
   };
-  std::vector<std::size_t> next(buckets + 1, 0), end(buckets, 0);
-  for (const auto& r : records) {
-    ++next[bucketOf(r) + 1];
+  std::size_t counts[256] = {};
+  for (Record* r = first; r != last; ++r) {
+    ++counts[byteOf(*r)];
   }
-  for (std::size_t b = 0; b < buckets; ++b) {
-    next[b + 1] += next[b];
-    end[b] = next[b + 1];
+  std::size_t next[256], end[256];
+  std::size_t at = 0;
+  for (std::size_t b = 0; b < 256; ++b) {
+    next[b] = at;
+    at += counts[b];
+    end[b] = at;
   }
-  // American flag: each record is swapped straight into its bucket.
-  for (std::size_t b = 0; b < buckets; ++b) {
+  for (std::size_t b = 0; b < 256; ++b) {
     while (next[b] < end[b]) {
-      Record& here = records[next[b]];
-      const std::size_t home = bucketOf(here);
+      Record& here = first[next[b]];
+      const std::size_t home = byteOf(here);
       if (home == b) {
         ++next[b];
       } else {
-        std::swap(here, records[next[home]++]);
+        std::swap(here, first[next[home]++]);
       }
     }
   }
   std::size_t begin = 0;
-  for (std::size_t b = 0; b < buckets; ++b) {
-    const std::size_t stop = end[b];
-    if (stop - begin > 1) {
-      std::sort(records.begin() + static_cast<std::ptrdiff_t>(begin),
-                records.begin() + static_cast<std::ptrdiff_t>(stop), less);
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (end[b] - begin > 1) {
+      SortBytes(first + begin, first + end[b], shift - 8, top, less);
     }
-    begin = stop;
+    begin = end[b];
+  }
+}
+
+}  // namespace detail
+
+// `top` gives a record's key's highest 64 bits; `less` is the full order,
+// which must agree with `top` (a lesser top means lesser).
+template <typename Record, typename Top, typename Less>
+void SortByKey(std::vector<Record>& records, Top top, Less less) {
+  if (records.size() > 1) {
+    detail::SortBytes(records.data(), records.data() + records.size(), 56, top, less);
   }
 }
 

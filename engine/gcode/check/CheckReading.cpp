@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/LargePages.h"
 #include "gcode/check/CheckCodes.h"
 #include "gcode/check/CheckLine.h"
 #include "gcode/check/CheckLineEnds.h"
@@ -65,8 +66,10 @@ class Reader {
   bool ReadLine(std::string_view text, std::uint64_t number);
 
  private:
+  using LastWords = std::array<const CheckWord*, 26>;
   struct LineWords {
-    std::array<const CheckWord*, 26> Last{};  // the last word of each letter
+    explicit LineWords(const LastWords& last) : Last(last) {}
+    const LastWords& Last;  // the last word of each letter
     bool HasServoCode = false;
     int SpindleCode = -1;
     int MotionCode = -1;
@@ -93,6 +96,9 @@ class Reader {
   CheckReading& out_;
   Machine m_;
   CheckLine line_;
+  // LineWords::Last of the line in line_; null but for that line's letters,
+  // so that each line clears only what the last one set.
+  LastWords last_{};
 };
 
 bool Reader::Down(const Coordinate& z, std::uint64_t kind) const {
@@ -326,6 +332,9 @@ void Reader::Cycle(const LineWords& words, std::uint64_t line) {
 }
 
 bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
+  for (const auto& word : line_.Words) {
+    last_[static_cast<std::size_t>(word.Letter - 'A')] = nullptr;
+  }
   ReadCheckLine(text, line_);
   bool barrier = false;
   bool pure = !line_.HasComment;
@@ -352,10 +361,10 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
   }
 
   // Step 1: what the words are.
-  LineWords words;
+  LineWords words(last_);
   Role frame = Role::Motion;  // the code that changes the frame, if any
   for (const auto& word : line_.Words) {
-    words.Last[static_cast<std::size_t>(word.Letter - 'A')] = &word;
+    last_[static_cast<std::size_t>(word.Letter - 'A')] = &word;
     if (AxisIndex(word.Letter) >= 0 || word.Letter == 'I' || word.Letter == 'J' ||
         word.Letter == 'K') {
       out_.Decimals = std::max(out_.Decimals, std::min(word.Decimals, 15));
@@ -541,6 +550,9 @@ CheckReading ReadForCheck(std::string_view text, const ToolRule& rule,
     lineEnds += static_cast<std::size_t>(c == '\n') + static_cast<std::size_t>(c == '\r');
   }
   out.Cuts.reserve(std::min(lineEnds, text.size() / 3) + 1);
+  // Filled once from end to end: first touches of small pages would cost
+  // more than the keys written into them.
+  PreferLargePages(out.Cuts.data(), out.Cuts.capacity() * sizeof(CheckMove));
   Reader reader(rule, options, out);
   out.Lines = ForEachCheckLine(text, [&](std::string_view line, std::uint64_t number) {
     return reader.ReadLine(line, number);
