@@ -26,7 +26,7 @@ namespace detail {
 // hold, where one pass into millions of buckets would miss on every record.
 template <typename Record, typename Top, typename Less>
 void SortBytes(Record* first, Record* last, int shift, Top& top, Less& less) {
-  constexpr std::size_t kSmall = 96;
+  constexpr std::size_t kSmall = 32;
   const auto n = static_cast<std::size_t>(last - first);
   if (n < kSmall || shift < 0) {
     std::sort(first, last, less);

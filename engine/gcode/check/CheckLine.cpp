@@ -114,9 +114,10 @@ struct PowersOfTen {
 // letter, digits with at most one point among them, at most 18 digits in
 // all, and after any blanks nothing that could go on with the number. Fills
 // `number` exactly as ReadNumber would (with at most 18 digits every digit is
-// significant and the mantissa fits) and returns true; false leaves `pos` and
+// significant and the mantissa fits; IntegerPart and Fraction, which only a
+// code needs, only `forCode`) and returns true; false leaves `pos` and
 // `number` for ReadNumber, which reads every other form.
-bool ReadPlainNumber(std::string_view text, std::size_t& pos, NumberText& number) {
+bool ReadPlainNumber(std::string_view text, std::size_t& pos, NumberText& number, bool forCode) {
   const char* at = text.data() + pos;
   const char* const end = text.data() + text.size();
   bool negative = false;
@@ -130,7 +131,7 @@ bool ReadPlainNumber(std::string_view text, std::size_t& pos, NumberText& number
   for (; at < end && IsDigit(static_cast<unsigned char>(*at)); ++at) {
     const int digit = *at - '0';
     mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
-    if (integerPart >= 0) {
+    if (forCode && integerPart >= 0) {
       integerPart = integerPart > 100000 ? -1 : integerPart * 10 + digit;
     }
   }
@@ -145,6 +146,9 @@ bool ReadPlainNumber(std::string_view text, std::size_t& pos, NumberText& number
       const int digit = *at - '0';
       mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
       ++decimals;
+      if (!forCode) {
+        continue;
+      }
       if (decimals <= 4) {
         fraction = fraction * 10 + digit;
       } else if (digit != 0) {
@@ -261,7 +265,9 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
       word.Letter = static_cast<char>(c >= 'a' ? c - ('a' - 'A') : c);
       ++pos;
       NumberText number;
-      const bool read = ReadPlainNumber(text, pos, number) || ReadNumber(text, pos, number);
+      const bool forCode = word.Letter == 'G' || word.Letter == 'M';
+      const bool read =
+          ReadPlainNumber(text, pos, number, forCode) || ReadNumber(text, pos, number);
       if (word.Letter == 'O') {
         // A program number alone on its line says nothing to the machine.
         if (!read || !line.Words.empty() || programNumber || number.Decimals != 0 ||
