@@ -86,6 +86,7 @@ class Reader {
   }
   bool Down(const Coordinate& z, std::uint64_t kind) const;
   void AddState(CheckKeyBuilder& key, std::uint64_t kind) const;
+  CheckKeyBuilder StateKey(std::uint64_t kind);
   static void AddPosition(CheckKeyBuilder& key, const Position& at, bool withXY, bool withZ);
   void Move(const LineWords& words, std::uint64_t line);
   void Cycle(const LineWords& words, std::uint64_t line);
@@ -96,6 +97,17 @@ class Reader {
   CheckReading& out_;
   Machine m_;
   CheckLine line_;
+  // A key begun by AddState for each motion kind, with the state it was
+  // made from: long runs of moves share it, and equal state (compared as
+  // the key reads it) gives the same key.
+  struct StateSeed {
+    bool Made = false;
+    std::uint64_t Segment = 0;
+    int FeedMode = 0, Spindle = 0;
+    Coordinate Feed, Speed, Servo;
+    CheckKeyBuilder Key;
+  };
+  std::array<StateSeed, 4> seeds_{};
   // LineWords::Last of the line in line_; null but for that line's letters,
   // so that each line clears only what the last one set.
   LastWords last_{};
@@ -142,6 +154,22 @@ void Reader::AddState(CheckKeyBuilder& key, std::uint64_t kind) const {
   key.Add(static_cast<std::uint64_t>(m_.Spindle));
   AddCoordinate(key, m_.Speed, 2);
   AddCoordinate(key, m_.Servo, 3);
+}
+
+// A key that holds AddState(kind) and nothing else.
+CheckKeyBuilder Reader::StateKey(std::uint64_t kind) {
+  auto& seed = seeds_[static_cast<std::size_t>(kind & 3)];
+  if (!seed.Made || kind > kCounterClockwise || seed.Segment != m_.Segment ||
+      seed.FeedMode != m_.FeedMode || seed.Spindle != m_.Spindle || !(seed.Feed == m_.Feed) ||
+      !(seed.Speed == m_.Speed) || !(seed.Servo == m_.Servo)) {
+    CheckKeyBuilder key;
+    AddState(key, kind);
+    if (kind > kCounterClockwise) {
+      return key;
+    }
+    seed = {true, m_.Segment, m_.FeedMode, m_.Spindle, m_.Feed, m_.Speed, m_.Servo, key};
+  }
+  return seed.Key;
 }
 
 // Unknown axes (most files never set A B C U V W) count only as absent, so a
@@ -234,13 +262,12 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
 
   // The key as drawn, and (with reversal) as drawn from the other end.
   const bool both = options_.Reversal;
-  CheckKeyBuilder forward, backward;
-  AddState(forward, kind);
+  CheckKeyBuilder forward = StateKey(kind), backward;
   AddPosition(forward, from, !touch, true);
   AddPosition(forward, to, !touch, !exit);
   if (both) {
-    AddState(backward, kind == kClockwise ? kCounterClockwise
-                       : kind == kCounterClockwise ? kClockwise : kind);
+    backward = StateKey(kind == kClockwise ? kCounterClockwise
+                        : kind == kCounterClockwise ? kClockwise : kind);
     AddPosition(backward, to, !touch, !exit);
     AddPosition(backward, from, !touch, true);
   }
