@@ -101,10 +101,35 @@ Role RoleOf(const CodeRow (&table)[N], int code) {
   return Role::Unknown;
 }
 
+// The same table indexed by code, for the codes almost every line holds.
+template <std::size_t N>
+class RoleIndex {
+ public:
+  explicit RoleIndex(const CodeRow (&table)[N]) : table_(table) {
+    for (int code = 0; code < kSize; ++code) {
+      roles_[code] = RoleOf(table, code);
+    }
+  }
+  Role operator()(int code) const {
+    return code >= 0 && code < kSize ? roles_[code] : RoleOf(table_, code);
+  }
+
+ private:
+  static constexpr int kSize = 4096;
+  const CodeRow (&table_)[N];
+  Role roles_[kSize];
+};
+
 }  // namespace
 
-Role RoleOfG(int code) { return RoleOf(kGCodes, code); }
-Role RoleOfM(int code) { return RoleOf(kMCodes, code); }
+Role RoleOfG(int code) {
+  static const RoleIndex index(kGCodes);
+  return index(code);
+}
+Role RoleOfM(int code) {
+  static const RoleIndex index(kMCodes);
+  return index(code);
+}
 
 bool IsBarrier(Role role) {
   switch (role) {

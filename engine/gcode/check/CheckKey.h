@@ -28,18 +28,18 @@ class CheckKeyBuilder {
   }
   // The ten bytes of the x87 format that hold the value, the same on every
   // platform whatever the padding around them; `tag` says which value it is.
-  void Add(Extended v, std::uint64_t tag = 0) {
-    if (v == 0.0L) {
-      v = 0.0L;
-    }
-    unsigned char bytes[sizeof(Extended)] = {};
-    std::memcpy(bytes, &v, sizeof v);
+  // A zero of either sign is +0 (all ten bytes zero); read as integers, so
+  // that no value passes through the FPU on the way.
+  void Add(const Extended& v, std::uint64_t tag = 0) {
     std::uint64_t mantissa = 0;
-    std::uint64_t exponent = 0;
-    std::memcpy(&mantissa, bytes, 8);
-    std::memcpy(&exponent, bytes + 8, 2);
+    std::uint16_t exponent = 0;
+    std::memcpy(&mantissa, &v, 8);
+    std::memcpy(&exponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+    if (mantissa == 0 && (exponent & 0x7FFF) == 0) {
+      exponent = 0;
+    }
     Add(mantissa);
-    Add(exponent | (tag << 16));
+    Add(std::uint64_t{exponent} | (tag << 16));
   }
   void Add(std::string_view text) {
     Add(static_cast<std::uint64_t>(text.size()));

@@ -98,12 +98,94 @@ bool ReadNumber(std::string_view text, std::size_t& pos, NumberText& number) {
   return true;
 }
 
+// The powers most numbers need, made once by the same chain of products.
+struct PowersOfTen {
+  static constexpr int kCount = 64;
+  Extended Values[kCount];
+  PowersOfTen() {
+    for (int n = 0; n < kCount; ++n) {
+      Values[n] = PowerOfTen(n);
+    }
+  }
+  Extended operator()(int n) const { return n < kCount ? Values[n] : PowerOfTen(n); }
+};
+
+// The form almost every number has: an optional sign straight after the
+// letter, digits with at most one point among them, at most 18 digits in
+// all, and after any blanks nothing that could go on with the number. Fills
+// `number` exactly as ReadNumber would (with at most 18 digits every digit is
+// significant and the mantissa fits; IntegerPart and Fraction, which only a
+// code needs, only `forCode`) and returns true; false leaves `pos` and
+// `number` for ReadNumber, which reads every other form.
+bool ReadPlainNumber(std::string_view text, std::size_t& pos, NumberText& number, bool forCode) {
+  const char* at = text.data() + pos;
+  const char* const end = text.data() + text.size();
+  bool negative = false;
+  if (at < end && (*at == '+' || *at == '-')) {
+    negative = *at == '-';
+    ++at;
+  }
+  std::uint64_t mantissa = 0;
+  int integerPart = 0;
+  const char* const integerStart = at;
+  for (; at < end && IsDigit(static_cast<unsigned char>(*at)); ++at) {
+    const int digit = *at - '0';
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
+    if (forCode && integerPart >= 0) {
+      integerPart = integerPart > 100000 ? -1 : integerPart * 10 + digit;
+    }
+  }
+  const auto integerDigits = at - integerStart;
+  bool point = false;
+  int decimals = 0;
+  int fraction = 0;
+  if (at < end && *at == '.') {
+    point = true;
+    ++at;
+    for (; at < end && IsDigit(static_cast<unsigned char>(*at)); ++at) {
+      const int digit = *at - '0';
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
+      ++decimals;
+      if (!forCode) {
+        continue;
+      }
+      if (decimals <= 4) {
+        fraction = fraction * 10 + digit;
+      } else if (digit != 0) {
+        fraction = -1;
+      }
+    }
+  }
+  const auto digits = integerDigits + decimals;
+  if (digits == 0 || digits > 18) {
+    return false;
+  }
+  const char* next = at;
+  while (next < end && IsBlank(static_cast<unsigned char>(*next))) {
+    ++next;
+  }
+  if (next < end && (IsDigit(static_cast<unsigned char>(*next)) || *next == '.')) {
+    return false;
+  }
+  number.Negative = negative;
+  number.Mantissa = mantissa;
+  number.Exponent = -decimals;
+  number.Decimals = decimals;
+  number.IntegerPart = integerPart;
+  number.Fraction = fraction;
+  number.HasPoint = point;
+  number.HasDigit = true;
+  pos = static_cast<std::size_t>(next - text.data());
+  return true;
+}
+
 Extended ValueOf(const NumberText& number) {
+  static const PowersOfTen kPowers;
   auto value = static_cast<Extended>(number.Mantissa);
   if (number.Exponent > 0) {
-    value *= PowerOfTen(number.Exponent);
+    value *= kPowers(number.Exponent);
   } else if (number.Exponent < 0) {
-    value /= PowerOfTen(-number.Exponent);
+    value /= kPowers(-number.Exponent);
   }
   if (value == 0.0L) {
     return 0.0L;  // "-0" is 0
@@ -183,7 +265,9 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
       word.Letter = static_cast<char>(c >= 'a' ? c - ('a' - 'A') : c);
       ++pos;
       NumberText number;
-      const bool read = ReadNumber(text, pos, number);
+      const bool forCode = word.Letter == 'G' || word.Letter == 'M';
+      const bool read =
+          ReadPlainNumber(text, pos, number, forCode) || ReadNumber(text, pos, number);
       if (word.Letter == 'O') {
         // A program number alone on its line says nothing to the machine.
         if (!read || !line.Words.empty() || programNumber || number.Decimals != 0 ||

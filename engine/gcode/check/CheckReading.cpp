@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/LargePages.h"
 #include "gcode/check/CheckCodes.h"
 #include "gcode/check/CheckLine.h"
 #include "gcode/check/CheckLineEnds.h"
@@ -23,13 +24,20 @@ struct Coordinate {
 };
 using Position = std::array<Coordinate, kAxes>;
 
-int AxisIndex(char letter) {
+// Each letter's place in kAxisLetters, -1 for a letter that is no axis.
+constexpr std::array<signed char, 26> kAxisOfLetter = [] {
+  std::array<signed char, 26> places{};
+  places.fill(-1);
   for (int i = 0; i < kAxes; ++i) {
-    if (kAxisLetters[static_cast<std::size_t>(i)] == letter) {
-      return i;
-    }
+    places[static_cast<std::size_t>(kAxisLetters[static_cast<std::size_t>(i)] - 'A')] =
+        static_cast<signed char>(i);
   }
-  return -1;
+  return places;
+}();
+
+int AxisIndex(char letter) {
+  return letter >= 'A' && letter <= 'Z' ? kAxisOfLetter[static_cast<std::size_t>(letter - 'A')]
+                                        : -1;
 }
 
 // Motion kinds as keys hold them.
@@ -60,8 +68,10 @@ class Reader {
   bool ReadLine(std::string_view text, std::uint64_t number);
 
  private:
+  using LastWords = std::array<const CheckWord*, 26>;
   struct LineWords {
-    std::array<const CheckWord*, 26> Last{};  // the last word of each letter
+    explicit LineWords(const LastWords& last) : Last(last) {}
+    const LastWords& Last;  // the last word of each letter
     bool HasServoCode = false;
     int SpindleCode = -1;
     int MotionCode = -1;
@@ -78,6 +88,7 @@ class Reader {
   }
   bool Down(const Coordinate& z, std::uint64_t kind) const;
   void AddState(CheckKeyBuilder& key, std::uint64_t kind) const;
+  CheckKeyBuilder StateKey(std::uint64_t kind);
   static void AddPosition(CheckKeyBuilder& key, const Position& at, bool withXY, bool withZ);
   void Move(const LineWords& words, std::uint64_t line);
   void Cycle(const LineWords& words, std::uint64_t line);
@@ -88,6 +99,20 @@ class Reader {
   CheckReading& out_;
   Machine m_;
   CheckLine line_;
+  // A key begun by AddState for each motion kind, with the state it was
+  // made from: long runs of moves share it, and equal state (compared as
+  // the key reads it) gives the same key.
+  struct StateSeed {
+    bool Made = false;
+    std::uint64_t Segment = 0;
+    int FeedMode = 0, Spindle = 0;
+    Coordinate Feed, Speed, Servo;
+    CheckKeyBuilder Key;
+  };
+  std::array<StateSeed, 4> seeds_{};
+  // LineWords::Last of the line in line_; null but for that line's letters,
+  // so that each line clears only what the last one set.
+  LastWords last_{};
 };
 
 bool Reader::Down(const Coordinate& z, std::uint64_t kind) const {
@@ -133,17 +158,42 @@ void Reader::AddState(CheckKeyBuilder& key, std::uint64_t kind) const {
   AddCoordinate(key, m_.Servo, 3);
 }
 
+// A key that holds AddState(kind) and nothing else.
+CheckKeyBuilder Reader::StateKey(std::uint64_t kind) {
+  auto& seed = seeds_[static_cast<std::size_t>(kind & 3)];
+  if (!seed.Made || kind > kCounterClockwise || seed.Segment != m_.Segment ||
+      seed.FeedMode != m_.FeedMode || seed.Spindle != m_.Spindle || !(seed.Feed == m_.Feed) ||
+      !(seed.Speed == m_.Speed) || !(seed.Servo == m_.Servo)) {
+    CheckKeyBuilder key;
+    AddState(key, kind);
+    if (kind > kCounterClockwise) {
+      return key;
+    }
+    seed = {true, m_.Segment, m_.FeedMode, m_.Spindle, m_.Feed, m_.Speed, m_.Servo, key};
+  }
+  return seed.Key;
+}
+
 // Unknown axes (most files never set A B C U V W) count only as absent, so a
 // move costs a few words of key.
 void Reader::AddPosition(CheckKeyBuilder& key, const Position& at, bool withXY, bool withZ) {
   std::uint64_t known = 0;
-  for (int i = 0; i < kAxes; ++i) {
+  const auto add = [&](int i) {
     const auto& c = at[static_cast<std::size_t>(i)];
-    if (!c.Known || (i < 2 && !withXY) || (i == 2 && !withZ)) {
-      continue;
+    if (c.Known) {
+      known |= std::uint64_t{1} << i;
+      key.Add(c.Value, static_cast<std::uint64_t>(i + 1));
     }
-    known |= std::uint64_t{1} << i;
-    key.Add(c.Value, static_cast<std::uint64_t>(i + 1));
+  };
+  if (withXY) {
+    add(0);
+    add(1);
+  }
+  if (withZ) {
+    add(2);
+  }
+  for (int i = 3; i < kAxes; ++i) {
+    add(i);
   }
   key.Add(known | (std::uint64_t{withXY} << 16) | (std::uint64_t{withZ} << 17));
 }
@@ -214,13 +264,12 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
 
   // The key as drawn, and (with reversal) as drawn from the other end.
   const bool both = options_.Reversal;
-  CheckKeyBuilder forward, backward;
-  AddState(forward, kind);
+  CheckKeyBuilder forward = StateKey(kind), backward;
   AddPosition(forward, from, !touch, true);
   AddPosition(forward, to, !touch, !exit);
   if (both) {
-    AddState(backward, kind == kClockwise ? kCounterClockwise
-                       : kind == kCounterClockwise ? kClockwise : kind);
+    backward = StateKey(kind == kClockwise ? kCounterClockwise
+                        : kind == kCounterClockwise ? kClockwise : kind);
     AddPosition(backward, to, !touch, !exit);
     AddPosition(backward, from, !touch, true);
   }
@@ -312,6 +361,9 @@ void Reader::Cycle(const LineWords& words, std::uint64_t line) {
 }
 
 bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
+  for (const auto& word : line_.Words) {
+    last_[static_cast<std::size_t>(word.Letter - 'A')] = nullptr;
+  }
   ReadCheckLine(text, line_);
   bool barrier = false;
   bool pure = !line_.HasComment;
@@ -338,10 +390,10 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
   }
 
   // Step 1: what the words are.
-  LineWords words;
+  LineWords words(last_);
   Role frame = Role::Motion;  // the code that changes the frame, if any
   for (const auto& word : line_.Words) {
-    words.Last[static_cast<std::size_t>(word.Letter - 'A')] = &word;
+    last_[static_cast<std::size_t>(word.Letter - 'A')] = &word;
     if (AxisIndex(word.Letter) >= 0 || word.Letter == 'I' || word.Letter == 'J' ||
         word.Letter == 'K') {
       out_.Decimals = std::max(out_.Decimals, std::min(word.Decimals, 15));
@@ -536,9 +588,14 @@ CheckReading ReadForCheck(std::string_view text, const ToolRule& rule,
   // Room for a move per line (most lines of a big program are moves; a move
   // takes at least three bytes): growing the vector would copy it again and
   // again.
-  const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
-                                                 std::count(text.begin(), text.end(), '\r'));
+  std::size_t lineEnds = 0;
+  for (const char c : text) {
+    lineEnds += static_cast<std::size_t>(c == '\n') + static_cast<std::size_t>(c == '\r');
+  }
   out.Cuts.reserve(std::min(lineEnds, text.size() / 3) + 1);
+  // Filled once from end to end: first touches of small pages would cost
+  // more than the keys written into them.
+  PreferLargePages(out.Cuts.data(), out.Cuts.capacity() * sizeof(CheckMove));
   Reader reader(rule, options, out);
   out.Lines = ForEachCheckLine(text, [&](std::string_view line, std::uint64_t number) {
     return reader.ReadLine(line, number);

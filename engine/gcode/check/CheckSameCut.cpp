@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Errors.h"
+#include "gcode/check/CheckKeySort.h"
 #include "gcode/check/CheckLineEnds.h"
 #include "gcode/check/CheckMessages.h"
 #include "gcode/check/CheckReading.h"
@@ -60,8 +61,9 @@ bool ByTextThenLine(const CheckTextLine& x, const CheckTextLine& y) {
 // restore state.
 void CompareKeptLines(CheckReading& in, CheckReading& out, std::size_t max,
                       std::vector<Finding>& findings) {
-  std::sort(in.Kept.begin(), in.Kept.end(), ByTextThenLine);
-  std::sort(out.Kept.begin(), out.Kept.end(), ByTextThenLine);
+  const auto top = [](const CheckTextLine& x) { return x.Text.High; };
+  SortByKey(in.Kept, top, ByTextThenLine);
+  SortByKey(out.Kept, top, ByTextThenLine);
   std::vector<std::uint64_t> missing, added;
   std::size_t i = 0, j = 0;
   while (i < in.Kept.size() || j < out.Kept.size()) {
@@ -91,11 +93,16 @@ void CompareKeptLines(CheckReading& in, CheckReading& out, std::size_t max,
 // direction, see CheckReading).
 void CompareCuts(CheckReading& in, CheckReading& out, std::size_t max,
                  std::vector<Finding>& findings) {
+  // A plunge and its touch point share a line; only a chance equal key
+  // would leave them to the last tie-break.
   auto byKey = [](const CheckMove& x, const CheckMove& y) {
-    return x.Key != y.Key ? x.Key < y.Key : x.Line < y.Line;
+    if (x.Key != y.Key) return x.Key < y.Key;
+    if (x.Line != y.Line) return x.Line < y.Line;
+    return x.Vertical < y.Vertical;
   };
-  std::sort(in.Cuts.begin(), in.Cuts.end(), byKey);
-  std::sort(out.Cuts.begin(), out.Cuts.end(), byKey);
+  const auto top = [](const CheckMove& x) { return x.Key.High; };
+  SortByKey(in.Cuts, top, byKey);
+  SortByKey(out.Cuts, top, byKey);
   std::vector<const CheckMove*> missing, added;
   std::size_t i = 0, j = 0;
   while (i < in.Cuts.size() || j < out.Cuts.size()) {
