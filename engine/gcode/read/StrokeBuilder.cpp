@@ -191,8 +191,11 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     // Arc words on a straight move: the writer cannot write it backwards.
     const bool arcWords = !IsArc(motion) && (words.Has('I') || words.Has('J') ||
                                              words.Has('K') || words.Has('R'));
-    if (o.AfterCut || !simple || arcWords || meaning.Has(LineMeaning::kMovesZ) ||
-        meaning.Has(LineMeaning::kOtherWords) || (o.CutStarted && words.Has('F'))) {
+    // A comment on a cut stays with its line's own bytes: written backwards,
+    // the line would be a new one.
+    if (o.AfterCut || !simple || arcWords || words.HasComment ||
+        meaning.Has(LineMeaning::kMovesZ) || meaning.Has(LineMeaning::kOtherWords) ||
+        (o.CutStarted && words.Has('F'))) {
       o.S.Reversible = false;
     }
     o.CutStarted = true;

@@ -203,6 +203,12 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nM4\nG0X0Y0\nG1X5Y0S800F1000\nG0X50Y50\nG1X51Y51S800\nG0X6Y0\nG1X7Y0S800\n"
        "G53Y40\nG1X40Y40\nG1X41Y41\nM5\n",
        "laser", "auto", false, false},
+      // A cut that carries a comment keeps its bytes: its stroke is not drawn
+      // backwards (the comment would stand on a line written anew).
+      {"comment_on_a_cut_of_a_reversible_stroke",
+       "G21\nG90\nM3 S30\nG0 X0 Y0\nM3 S90\nG1 X10 Y0 F1000\nM3 S30\nG0 X100 Y100\nM3 S90\n"
+       "G1 X50 Y50\nG1 X12 Y2 (end)\nM3 S30\nG0 X110 Y100\nM3 S90\nG1 X120 Y100\nM3 S30\n",
+       "pen", "auto", true, false},
       // The barrier line itself cuts (an unknown G12 beside a G1): its cut
       // starts where the last stroke before it ends, so that stroke stays last.
       {"barrier_line_that_cuts",

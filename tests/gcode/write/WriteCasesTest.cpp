@@ -138,7 +138,8 @@ const std::vector<WriteCase>& Cases() {
        "1,0r",
        "G20\nG90\nG00 Z0.1000\nG00 X1.5000 Y1.5000\nG01 Z-0.0100 F10.0\nG01 X1.6250 Y1.5000 F20.0\n"
        "G00 Z0.1000\nG00 X0.2500 Y0.1250\nG01 Z-0.0100 F10.0\nX0.0000 Y0.0000 F20 (edge)\n"
-       "G00 Z0.1000\nM02\n"},
+       "G00 Z0.1000\nM02\n",
+       true},
       // Lower case, CR line ends, a BOM, no final line end: the lines the
       // writer adds are lower case with CR; the last line, moved ahead, gets
       // the file's line end.
