@@ -68,6 +68,15 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
     }
     return;
   }
+  const bool cutting = open_.Active && open_.HasCut;
+  if (!down && !cutting && meaning.Has(LineMeaning::kMoves) &&
+      (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment)) {
+    // A tool-up move without XY between strokes (a Z move, an axis named
+    // where it stands) that carries a comment or other words: it is neither
+    // travel that may be dropped nor a line that may go elsewhere.
+    Barrier(index, BarrierKind::Setting, before, false);
+    return;
+  }
   Own(index, words, meaning, before, down);
 }
 

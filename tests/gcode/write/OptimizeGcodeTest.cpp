@@ -209,6 +209,12 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nM3 S30\nG0 X0 Y0\nM3 S90\nG1 X10 Y0 F1000\nM3 S30\nG0 X100 Y100\nM3 S90\n"
        "G1 X50 Y50\nG1 X12 Y2 (end)\nM3 S30\nG0 X110 Y100\nM3 S90\nG1 X120 Y100\nM3 S30\n",
        "pen", "auto", true, false},
+      // Between strokes, with the laser off, a move that names the X it
+      // stands at and carries a comment: it was dropped with the travel.
+      {"commented_tool_up_line_between_strokes",
+       "G0 X45 Y1\nS90\nG1 X48 Y1 F2000\nS1\nG0 X0 Y0\nG1 X5 Y1 F2000\nG1 X5; Y4\nS1\n"
+       "G0 X40 Y40\nS90\nG1 X44 Y40 F2000\nS1\nG0 X6 Y2\nS90\nG1 X9 Y2 F2000\nS1\nM2\n",
+       "laser", "power:1", false, false},
       // The barrier line itself cuts (an unknown G12 beside a G1): its cut
       // starts where the last stroke before it ends, so that stroke stays last.
       {"barrier_line_that_cuts",
