@@ -32,13 +32,20 @@ std::string_view CommentOf(std::string_view text) {
   return at == std::string_view::npos ? std::string_view{} : text.substr(at);
 }
 
-void Count(std::map<Extended, std::uint64_t>& counts, Extended value) {
+void Count(std::map<Extended, std::uint64_t>& counts, Extended value, std::uint64_t amount = 1) {
   auto it = counts.find(value);
   if (it != counts.end()) {
-    ++it->second;
+    it->second += amount;
   } else if (counts.size() < kMaxValuesKept) {
-    counts.emplace(value, 1);
+    counts.emplace(value, amount);
   }
+}
+
+// A servo value's weight for one XY move: the moves first, then, between
+// values in force during as many moves, the one the feed moves were made
+// at (a pen draws with G1 and travels with G0 in most files).
+std::uint64_t ServoWeight(const Modes& md) {
+  return (std::uint64_t{1} << 32) + (md.Motion == MotionCode::G0 ? 0 : 1);
 }
 
 // The value in force during most XY moves among the candidates; ties to the lower.
@@ -139,9 +146,9 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
   } else {
     ++FeedXY;
   }
-  if (md.HasServo()) Count(ServoMoves, md.Servo);
+  if (md.HasServo()) Count(ServoMoves, md.Servo, ServoWeight(md));
   if (md.HasS()) {
-    Count(M3ServoMoves, md.S);
+    Count(M3ServoMoves, md.S, ServoWeight(md));
     Count(PowerMoves, md.S);
   }
 }

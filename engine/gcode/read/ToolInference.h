@@ -36,7 +36,8 @@ struct FileFacts {
   void Observe(const MachineState& before, const Words& words, const LineMeaning& meaning,
                std::string_view text, std::string_view previousComment);
 
-  // Servo commands, and XY moves per servo value in force.
+  // Servo commands, and XY moves per servo value in force (weighted: see
+  // ToolInference.cpp).
   std::uint64_t ServoCommands = 0;
   std::map<Extended, std::uint64_t> ServoMoves;
   std::optional<Extended> ServoNamedDown, ServoNamedUp;

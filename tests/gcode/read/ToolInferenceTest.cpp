@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         InferenceCase{"fixtures/inkscape-z-pen.gcode", "mill", "z:0"},
         InferenceCase{"fixtures/g0-draws-at-z0.gcode", "pen", "z:0"},
         InferenceCase{"fixtures/servo-m3.gcode", "pen", "servo:90 (M3 S)"},
+        // As many moves at S30 as at S90: the pen is down where it draws with G1.
+        InferenceCase{"fixtures/servo-m3-one-move-paths.gcode", "pen", "servo:90 (M3 S)"},
         InferenceCase{"fixtures/m300-servo.gcode", "pen", "servo:30"},
         InferenceCase{"fixtures/laser-m4-g0.gcode", "laser", "g0"},
         InferenceCase{"fixtures/plasma-onoff.gcode", "laser", "onoff"},
