@@ -74,13 +74,18 @@ std::vector<PlanResult> PlanAllGroups(std::string_view text, const Reading& read
     PlanResult plan = PlanGroupOrder(group, options);
 
     // The figures without the aim (the next group counts that leg), the
-    // file's from where the file stands.
-    if (next[g]) group.Exit.reset();
-    plan.TravelAfter = TravelOf(group, OrderOf(plan));
-    std::optional<PlanPoint> planStart = fileStart;
-    std::swap(group.Start, planStart);
-    plan.TravelBefore = TravelOf(group, StrokeOrder::FileOrder(group.Strokes.size()));
-    std::swap(group.Start, planStart);
+    // file's from where the file stands; the planner's own where neither
+    // was changed.
+    if (next[g]) {
+      group.Exit.reset();
+      plan.TravelAfter = TravelOf(group, OrderOf(plan));
+    }
+    if (links[g] || next[g]) {
+      std::optional<PlanPoint> planStart = fileStart;
+      std::swap(group.Start, planStart);
+      plan.TravelBefore = TravelOf(group, StrokeOrder::FileOrder(group.Strokes.size()));
+      std::swap(group.Start, planStart);
+    }
     plans[g] = std::move(plan);
   }
 
