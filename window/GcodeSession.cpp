@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "FillText.h"
 #include "WindowTexts.h"
 #include "gcode/StrokePieces.h"
 #include "gcode/read/Explanation.h"
@@ -19,26 +20,11 @@ std::string Number(vellicor::Extended value) {
   return text;
 }
 
-// The pattern with each "%s" replaced by the next of values, in order.
-std::string Fill(std::string_view pattern, std::initializer_list<std::string> values) {
-  std::string text;
-  auto value = values.begin();
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' &&
-        value != values.end()) {
-      text += *value++;
-      ++i;
-    } else {
-      text += pattern[i];
-    }
-  }
-  return text;
-}
-
 // Why nothing was written, in the engine's own words.
 std::string NotWrittenMessage(const vellicor::OptimizeResult& result) {
   if (result.rejected) {
-    return Fill(msg::kGcodeRefused, {std::to_string(result.rejected->number), result.rejected->message});
+    return FillText(msg::kGcodeRefused,
+                    {std::to_string(result.rejected->number), result.rejected->message});
   }
   std::string message = msg::kGcodeCheckFailed;
   for (const auto& difference : result.check->result.Differences) {
@@ -105,15 +91,15 @@ std::string GcodeSession::Summary() const {
   const auto count = [](std::uint64_t n) { return std::to_string(n); };
   std::string text = msg::kSummaryTitle;
   for (const std::string& line :
-       {Fill(msg::kSummaryTravelBefore, {Number(travel.before)}),
-        Fill(msg::kSummaryTravelAfter, {Number(travel.after)}),
-        Fill(msg::kSummaryStrokes, {count(g.strokes)}),
-        Fill(msg::kSummaryMoved, {count(g.strokesMoved)}),
-        Fill(msg::kSummaryReversed, {count(g.strokesReversed)}),
-        Fill(msg::kSummaryGroups, {count(g.groups)}),
-        Fill(msg::kSummaryKept, {count(g.groupsKeptInFileOrder)}), std::string(msg::kSummaryCheck),
-        Fill(msg::kSummaryCompared, {count(result_->check->result.CuttingMovesCompared)}),
-        Fill(msg::kSummaryTool, {result_->check->rule})}) {
+       {FillText(msg::kSummaryTravelBefore, {Number(travel.before)}),
+        FillText(msg::kSummaryTravelAfter, {Number(travel.after)}),
+        FillText(msg::kSummaryStrokes, {count(g.strokes)}),
+        FillText(msg::kSummaryMoved, {count(g.strokesMoved)}),
+        FillText(msg::kSummaryReversed, {count(g.strokesReversed)}),
+        FillText(msg::kSummaryGroups, {count(g.groups)}),
+        FillText(msg::kSummaryKept, {count(g.groupsKeptInFileOrder)}), std::string(msg::kSummaryCheck),
+        FillText(msg::kSummaryCompared, {count(result_->check->result.CuttingMovesCompared)}),
+        FillText(msg::kSummaryTool, {result_->check->rule})}) {
     text += "\n" + line;
   }
   return text + "\n";

@@ -35,6 +35,9 @@ class PreviewCanvas : public QWidget {
                     const vellicor::picture::Toolpath& after);
   void ShowAfter(bool after);
   bool ShowsAfter() const { return showAfter_; }
+  // False when either order has too many points to be painted at full
+  // detail (antialiased, at the picture's widths).
+  bool PaintedFine() const { return before_.PaintedFine() && after_.PaintedFine(); }
 
   void FitToWindow();
   // Zooms by `factor` keeping the machine point under `at` (widget

@@ -24,8 +24,6 @@ QPointF OnScreen(QPointF machine, const Fit& view) {
   return {view.OffsetX + view.Scale * machine.x(), view.OffsetY - view.Scale * machine.y()};
 }
 
-// Below this many points the drawing is painted antialiased and wide.
-constexpr std::size_t kFineDrawing = 20000;
 // Two points closer than this (in pixels, on both axes) are drawn as one.
 constexpr double kMergeDistance = 0.75;
 // Lines handed to QPainter at once.
@@ -218,6 +216,6 @@ std::size_t PreviewDrawing::PaintFast(QImage& image, const Fit& view, QColor tra
 }
 
 std::size_t PreviewDrawing::Paint(QImage& image, const Fit& view, QColor travelColour) const {
-  return Points() < kFineDrawing ? PaintFine(image, view, travelColour)
-                                 : PaintFast(image, view, travelColour);
+  return PaintedFine() ? PaintFine(image, view, travelColour)
+                       : PaintFast(image, view, travelColour);
 }

@@ -41,6 +41,10 @@ class PreviewDrawing {
   std::size_t Paint(QImage& image, const vellicor::picture::Fit& view, QColor travelColour) const;
 
   std::size_t Points() const { return cut_.points.size() + travel_.points.size(); }
+  // Below this many points a drawing is painted antialiased and wide, as the
+  // SVG picture draws it; above, one pixel wide without smoothing.
+  static constexpr std::size_t kFineDrawing = 20000;
+  bool PaintedFine() const { return Points() < kFineDrawing; }
   bool Empty() const { return cut_.points.empty() && travel_.points.empty() && starts_.empty(); }
 
  private:

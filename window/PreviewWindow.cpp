@@ -4,8 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <string>
 
+#include "FillText.h"
 #include "PreviewCanvas.h"
+#include "WindowTexts.h"
 #include "picture/PictureStyle.h"
 
 namespace {
@@ -39,6 +43,10 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("previewSummary"));
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  detail_ = new QLabel(this);
+  detail_->setObjectName(QStringLiteral("previewDetail"));
+  detail_->setWordWrap(true);
+  detail_->hide();
   auto* legend = new QLabel(this);
   legend->setTextFormat(Qt::RichText);
   legend->setText(Swatch(style::kCutColour, "cut") + QStringLiteral("&nbsp;&nbsp;") +
@@ -59,6 +67,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addWidget(summary_);
+  layout->addWidget(detail_);
   layout->addWidget(canvas_, 1);
 
   connect(after_, &QPushButton::toggled, this, [this](bool on) { canvas_->ShowAfter(on); });
@@ -69,5 +78,9 @@ void PreviewWindow::SetToolpaths(const vellicor::picture::Toolpath& before,
                                  const vellicor::picture::Toolpath& after, const QString& summary) {
   summary_->setText(summary);
   canvas_->SetToolpaths(before, after);
+  const std::size_t moves = std::max(before.Moves().size(), after.Moves().size());
+  detail_->setText(QString::fromStdString(
+      FillText(window_texts::kPreviewSimplified, {std::to_string(moves)})));
+  detail_->setVisible(!canvas_->PaintedFine());
   before_->setChecked(true);
 }

@@ -39,4 +39,5 @@ class PreviewWindow : public QWidget {
   QPushButton* after_;
   QPushButton* fit_;
   QLabel* summary_;
+  QLabel* detail_;  // shown when the drawing is too large for full detail
 };

@@ -178,8 +178,7 @@ void TForm1::Button5Click() {
   });
 }
 
-template <typename Command>
-void TForm1::RunCommand(Command command) {
+void TForm1::RunCommand(const std::function<void()>& command) {
   TakeTypedText();
   std::optional<std::string> failure;
   try {

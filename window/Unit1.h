@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ class TForm1 : public QWidget {
   bool GcodeMode() const;
   // The Preview window, once opened.
   PreviewWindow* Preview() const { return preview_; }
+  // The most lines a program may have for Preview to draw it: its toolpaths
+  // take a few hundred bytes a line, both orders at once.
+  static constexpr std::size_t kPreviewLineLimit = 5'000'000;
+  void SetPreviewLineLimit(std::size_t lines) { previewLineLimit_ = lines; }
 
   // The workspace as the last command left it, for tests and benchmarks.
   const vellicor::Workspace& Engine() const { return ws_; }
@@ -94,8 +99,7 @@ class TForm1 : public QWidget {
  private:
   void CreateControls();
   void BindControls();
-  template <typename Command>
-  void RunCommand(Command command);
+  void RunCommand(const std::function<void()>& command);
   void TakeTypedText();
   void ShowWorkspace();
   bool MayReplace(const QString& fileName);
@@ -126,6 +130,7 @@ class TForm1 : public QWidget {
   std::uint64_t sourceStamp_ = 0, sourceDropped_ = 0;
   std::size_t sourceSize_ = 0;
   PreviewWindow* preview_ = nullptr;
+  std::size_t previewLineLimit_ = kPreviewLineLimit;
 };
 
 extern TForm1* Form1;

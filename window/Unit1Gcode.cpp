@@ -84,6 +84,11 @@ void TForm1::ShowMode() {
 void TForm1::ModeChanged() {
   ShowMode();
   ChoicesChanged();
+  // A file opened in the classic mode is explained on switching, as Open
+  // would have; a record buffer holding the classic mode's work is kept.
+  if (GcodeMode() && ws_.Memo3.Text().empty() && !ws_.RichEdit1.Text().empty()) {
+    RunCommand([this] { ShowText(ws_.Memo3, ExplainGcode(GcodeInput(), Choice())); });
+  }
 }
 
 // A run placed step by step under other choices is not continued.

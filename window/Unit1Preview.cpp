@@ -3,10 +3,14 @@
 
 #include <QFile>
 #include <QThread>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
+#include "FillText.h"
 #include "PreviewWindow.h"
 #include "Unit1.h"
 #include "WindowTexts.h"
@@ -16,6 +20,31 @@
 #include "picture/TravelSummary.h"
 
 namespace msg = window_texts;
+
+namespace {
+
+// Lines as an editor counts them: ended by LF, CR LF or a lone CR, and a
+// last line without its end.
+std::size_t LineCount(std::string_view text) {
+  std::size_t lines = 0;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end) {
+    ++lines;
+    const auto* lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
+    const char* lineEnd = lf != nullptr ? lf : end;
+    const auto* cr = static_cast<const char*>(std::memchr(at, '\r', lineEnd - at));
+    // A CR before the LF ends a line of its own unless it is the LF's pair.
+    if (cr != nullptr && cr + 1 < lineEnd) {
+      at = cr + 1;
+      continue;
+    }
+    at = lineEnd == end ? end : lineEnd + 1;
+  }
+  return lines;
+}
+
+}  // namespace
 
 // Before: the input as opened (classic mode: the file itself, since its steps
 // consume the input pane); after: the output pane. Both drawn under the tool
@@ -32,6 +61,14 @@ void TForm1::ShowPreview() {
     input = lastOpenName_.isEmpty() ? std::string(ws_.RichEdit1.Text())
                                     : ReadFileBytes(QFile::encodeName(lastOpenName_).toStdString());
   }
+  const std::string_view output = ws_.memo4.Text();
+  for (const std::string_view program : {std::string_view(input), output}) {
+    const std::size_t lines = LineCount(program);
+    if (lines > previewLineLimit_) {
+      throw std::runtime_error(FillText(
+          msg::kPreviewTooLarge, {std::to_string(lines), std::to_string(previewLineLimit_)}));
+    }
+  }
   const gcode::Reading reading = gcode::Read(input, read);
   const picture::Units units = gcode::PictureUnits(reading.Units);
   // The two programs are read into toolpaths at once, the output on a thread
@@ -39,7 +76,6 @@ void TForm1::ShowPreview() {
   // The output pane is not changed meanwhile (this command holds the window).
   picture::Toolpath after;
   std::exception_ptr afterFailed;
-  const std::string_view output = ws_.memo4.Text();
   std::unique_ptr<QThread> converting(QThread::create([&] {
     try {
       after = gcode::ToolpathOf(output, reading.Rule, units);

@@ -33,6 +33,14 @@ inline constexpr const char* kReverseBox = "Reverse strokes";
 inline constexpr const char* kImproveBox = "Improve order";
 inline constexpr const char* kPreviewButton = "Preview";
 inline constexpr const char* kPreviewCaption = "Vellicor Preview";
+// Above the drawing when it is too large to paint at full detail (%s: its
+// moves, of the larger order).
+inline constexpr const char* kPreviewSimplified =
+    "A large drawing (%s moves): drawn one pixel wide and without smoothing, points closer "
+    "than a pixel drawn as one. Zoom in to see the moves apart.";
+// Why Preview drew nothing (%s: the program's lines, the most it draws).
+inline constexpr const char* kPreviewTooLarge =
+    "The program has %s lines, more than the Preview draws (%s). Nothing was changed.";
 
 // Why the G-code mode wrote nothing (%s: line number, reason).
 inline constexpr const char* kGcodeRefused = "The G-code mode cannot follow this file "

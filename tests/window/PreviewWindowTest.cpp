@@ -132,6 +132,12 @@ class PreviewWindowTest : public QObject {
     Show(padding);
     QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("previewSummary"))->text(),
              QStringLiteral("Saving: 12.3 mm"));
+    // A drawing painted without smoothing says so; a small one says nothing.
+    const QLabel* detail = window_->findChild<QLabel*>(QStringLiteral("previewDetail"));
+    QCOMPARE(detail->isVisible(), padding > 0);
+    if (padding > 0) {
+      QVERIFY2(detail->text().contains(QStringLiteral(" moves)")), qPrintable(detail->text()));
+    }
     const QImage before = Grab(Canvas());
     if (qEnvironmentVariableIsSet("VELLICOR_PREVIEW_GRAB")) {
       window_->grab().save(qEnvironmentVariable("VELLICOR_PREVIEW_GRAB") +

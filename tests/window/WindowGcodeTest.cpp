@@ -167,6 +167,14 @@ class WindowGcodeTest : public QObject {
     QCOMPARE(Shown(w.form->Memo3), WithCrlf(explanation));
     QCOMPARE(Shown(w.form->memo4), std::string());
     QVERIFY(MessageBoxes::TakeRecorded().isEmpty());
+
+    // Opened in the classic mode, explained on switching to the G-code mode.
+    Window classic;
+    Open(*classic.form, ExamplePath(name.toLatin1().constData()));
+    QCOMPARE(Shown(classic.form->Memo3), std::string());
+    ChooseGcode(*classic.form);
+    QCOMPARE(Shown(classic.form->Memo3), WithCrlf(explanation));
+    QVERIFY(MessageBoxes::TakeRecorded().isEmpty());
   }
 
   void executeAndSaveGiveTheEngineOutput_data() { AddExampleRows(); }
@@ -406,6 +414,41 @@ class WindowGcodeTest : public QObject {
     }
     QVERIFY(anyAfterTravel);
     QVERIFY(!preview->findChild<QLabel*>(QStringLiteral("previewSummary"))->text().isEmpty());
+  }
+
+  // Lines counted as an editor counts them, whatever their ends; one more
+  // than the limit and Preview says why it draws nothing.
+  void previewOfAProgramTooLargeSaysSo_data() {
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("CR") << QByteArray("\r");
+  }
+  void previewOfAProgramTooLargeSaysSo() {
+    QFETCH(QByteArray, lineEnd);
+    QByteArray program("G0 Z5|G0 X1 Y1|G1 Z-1 F100|G1 X5|G0 Z5|G0 X9 Y9|G1 Z-1|G1 Y5|G0 Z5|");
+    program.replace('|', lineEnd);
+    Window w;
+    TForm1& form = *w.form;
+    ChooseGcode(form);
+    w.OpenBytes(program.toStdString());
+    Click(form.Button2);
+    QVERIFY(MessageBoxes::TakeRecorded().isEmpty());
+    const Panes optimized = PanesOf(form);
+
+    form.SetPreviewLineLimit(8);
+    Click(form.PreviewButton);
+    const QList<ShownMessage> shown = MessageBoxes::TakeRecorded();
+    QCOMPARE(shown.size(), 1);
+    const QString says = QStringLiteral("has 9 lines, more than the Preview draws (8)");
+    QVERIFY2(shown.first().text.contains(says), qPrintable(shown.first().text));
+    QVERIFY(form.Preview() == nullptr);
+    QVERIFY(PanesOf(form) == optimized);
+
+    form.SetPreviewLineLimit(9);
+    Click(form.PreviewButton);
+    QVERIFY(MessageBoxes::TakeRecorded().isEmpty());
+    QVERIFY(form.Preview() != nullptr && form.Preview()->isVisible());
   }
 
   void commandLineAndDropOpenTheFile_data() {
