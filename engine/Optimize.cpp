@@ -1,9 +1,11 @@
 #include "Optimize.h"
 
+#include <future>
 #include <string>
 
 #include "classic/Workspace.h"
 #include "core/Errors.h"
+#include "core/LineCount.h"
 #include "core/RapidTravel.h"
 #include "gcode/check/ClassicToolRule.h"
 #include "gcode/read/Lines.h"
@@ -47,19 +49,6 @@ OptimizeResult RunClassic(std::string_view input, const ClassicOptions& options,
   return result;
 }
 
-// Lines of a text whose lines end with CR LF, LF or CR; a last line without
-// a line end counts too.
-std::size_t CountLines(std::string_view text) {
-  std::size_t lines = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-      ++lines;
-    }
-  }
-  if (!text.empty() && text.back() != '\n' && text.back() != '\r') ++lines;
-  return lines;
-}
-
 // The G-code mode: read, order, write, and the independent check of the
 // output against the input before anything is handed on.
 OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& options) {
@@ -99,9 +88,22 @@ OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& optio
 
 OptimizeResult Optimize(std::string_view input, const OptimizeOptions& options) {
   OptimizeResult result;
+  // The classic road's travel is measured by passes of their own over the
+  // input and the output, each on a second thread beside the run and the
+  // check, which do not wait for them: the figures cost little time.
+  std::future<Extended> inputTravel, outputTravel;
   switch (options.mode) {
     case Mode::Classic:
+      if (options.measureTravel) {
+        inputTravel = std::async(std::launch::async, [input] { return MeasureRapidTravel(input); });
+      }
       result = RunClassic(input, options.classic, options.progress);
+      if (options.measureTravel && !result.rejected) {
+        // The output is not changed again until the figure is taken below.
+        outputTravel = std::async(std::launch::async, [output = std::string_view(result.output)] {
+          return MeasureRapidTravel(output);
+        });
+      }
       if (options.checkClassic && !result.rejected) {
         if (const auto rule = gcode::check::ClassicToolRule(options.classic.zUp)) {
           auto check = gcode::check::CheckSameCut(input, result.output, *rule, {});
@@ -117,9 +119,7 @@ OptimizeResult Optimize(std::string_view input, const OptimizeOptions& options) 
     case Mode::GCode:
       return RunGcode(input, options.gcode);
   }
-  if (options.measureTravel && !result.rejected) {
-    result.travel = Travel{MeasureRapidTravel(input), MeasureRapidTravel(result.output)};
-  }
+  if (outputTravel.valid()) result.travel = Travel{inputTravel.get(), outputTravel.get()};
   return result;
 }
 

@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QThread>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -15,36 +14,12 @@
 #include "Unit1.h"
 #include "WindowTexts.h"
 #include "core/FileAccess.h"
+#include "core/LineCount.h"
 #include "gcode/ToolpathOf.h"
 #include "gcode/check/ClassicToolRule.h"
 #include "picture/TravelSummary.h"
 
 namespace msg = window_texts;
-
-namespace {
-
-// Lines as an editor counts them: ended by LF, CR LF or a lone CR, and a
-// last line without its end.
-std::size_t LineCount(std::string_view text) {
-  std::size_t lines = 0;
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  while (at < end) {
-    ++lines;
-    const auto* lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
-    const char* lineEnd = lf != nullptr ? lf : end;
-    const auto* cr = static_cast<const char*>(std::memchr(at, '\r', lineEnd - at));
-    // A CR before the LF ends a line of its own unless it is the LF's pair.
-    if (cr != nullptr && cr + 1 < lineEnd) {
-      at = cr + 1;
-      continue;
-    }
-    at = lineEnd == end ? end : lineEnd + 1;
-  }
-  return lines;
-}
-
-}  // namespace
 
 // Before: the input as opened (classic mode: the file itself, since its steps
 // consume the input pane); after: the output pane. Both drawn under the tool
@@ -63,7 +38,7 @@ void TForm1::ShowPreview() {
   }
   const std::string_view output = ws_.memo4.Text();
   for (const std::string_view program : {std::string_view(input), output}) {
-    const std::size_t lines = LineCount(program);
+    const std::size_t lines = CountLines(program);
     if (lines > previewLineLimit_) {
       throw std::runtime_error(FillText(
           msg::kPreviewTooLarge, {std::to_string(lines), std::to_string(previewLineLimit_)}));
