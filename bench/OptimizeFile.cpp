@@ -1,22 +1,27 @@
-// optimize_file INPUT OUTPUT: the user's road through one file, once, then
-// its peak resident memory against the file's size. A process of its own,
-// so that nothing else (a generator, a benchmark harness) is in the peak.
+// optimize_file INPUT OUTPUT [gcode]: the user's road through one file, once
+// (the classic mode, or the G-code mode with its check), then its peak
+// resident memory against the file's size. A process of its own, so that
+// nothing else (a generator, a benchmark harness) is in the peak.
 
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 
 #include "Road.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s INPUT OUTPUT\n", argv[0]);
+  const bool gcode = argc == 4 && std::string_view(argv[3]) == "gcode";
+  if (argc != 3 && !gcode) {
+    std::fprintf(stderr, "usage: %s INPUT OUTPUT [gcode]\n", argv[0]);
     return 2;
   }
   try {
-    vellicor::bench::OptimizeFile(argv[1], argv[2]);
+    vellicor::bench::OptimizeFile(
+        argv[1], argv[2],
+        gcode ? vellicor::bench::RoadMode::Gcode : vellicor::bench::RoadMode::Classic);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
@@ -26,6 +31,7 @@ int main(int argc, char** argv) {
   const double peak = static_cast<double>(usage.ru_maxrss) / 1024;  // KiB -> MiB
   const double size = static_cast<double>(std::filesystem::file_size(argv[1])) / (1 << 20);
   std::printf("%-44s %10.1f x  (%.1f MiB for a %.1f MiB file, target < 4)\n",
-              "peak memory / file size:", peak / size, peak, size);
+              gcode ? "G-code mode peak memory / file size:" : "peak memory / file size:",
+              peak / size, peak, size);
   return 0;
 }

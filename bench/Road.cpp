@@ -11,9 +11,14 @@
 
 namespace vellicor::bench {
 
-void OptimizeFile(const std::string& input, const std::string& output) {
-  const OptimizeResult result = Optimize(ReadFileBytes(input), OptimizeOptions{});
+void OptimizeFile(const std::string& input, const std::string& output, RoadMode mode) {
+  OptimizeOptions options;
+  if (mode == RoadMode::Gcode) options.mode = Mode::GCode;
+  const OptimizeResult result = Optimize(ReadFileBytes(input), options);
   if (result.rejected) throw std::runtime_error(input + ": " + result.rejected->message);
+  if (mode == RoadMode::Gcode && !result.check->result.Same) {
+    throw std::runtime_error(input + ": the check found the cut changed");
+  }
   WriteFileAtomically(output, result.output);
 }
 

@@ -1,5 +1,6 @@
 // The whole road of a large file (load, batch run, finish, write) next to a
-// plain line copy of the same file, and their ratio.
+// plain line copy of the same file, and their ratio; and the G-code mode's
+// road (read, order, write, check) on the same file.
 //
 // The drawing is VELLICOR_BENCH_DRAWING if set, else one generated into a
 // temporary folder, of VELLICOR_BENCH_MIB MiB (100 by default). The outputs
@@ -66,10 +67,22 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
 
+  benchmark::RegisterBenchmark("GcodeRoad",
+                               [&](benchmark::State& state) {
+                                 for (auto _ : state) {
+                                   vellicor::bench::OptimizeFile(drawing, optimized,
+                                                                 vellicor::bench::RoadMode::Gcode);
+                                 }
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+
   vellicor::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
   reporter.PrintRatio("road / line copy (target <= 5):", "Road/real_time", "LineCopy/real_time");
+  reporter.PrintRatio("G-code mode road / line copy (target <= 10):", "GcodeRoad/real_time",
+                      "LineCopy/real_time");
   benchmark::Shutdown();
   fs::remove(copied);
   fs::remove(optimized);

@@ -120,6 +120,9 @@ std::vector<std::pair<std::uint32_t, bool>> FirstStrokeCandidates(const PlanGrou
       candidates.push_back(c);
     }
   }
+  const std::size_t walks =
+      std::max<std::size_t>(1, kCandidateStrokeSteps / std::max<std::size_t>(1, strokes.size()));
+  if (candidates.size() > walks) candidates.resize(walks);
   return candidates;
 }
 

@@ -154,5 +154,35 @@ INSTANTIATE_TEST_SUITE_P(Rules, WrongWalk,
                                            testing::WalkRules::FromStrokeStart,
                                            testing::WalkRules::IgnorePrecedence));
 
+// With the start unknown, a small group tries every candidate first stroke;
+// a large one only as many as the budget of placed strokes allows, the
+// file's first stroke always among them.
+TEST(FirstStrokeCandidates, AsManyAsTheWalkBudgetAllows) {
+  struct Row {
+    std::size_t strokes;
+    std::size_t candidates;
+  };
+  const Row rows[] = {{9, 9},
+                      {kCandidateStrokeSteps / 9, 9},
+                      {kCandidateStrokeSteps / 3, 3},
+                      {kCandidateStrokeSteps / 2 + 1, 1}};
+  for (const Row& row : rows) {
+    // The file's first stroke at the origin, the next eight on a wide
+    // octagon (each furthest out in one of the eight directions), the rest on
+    // a narrow one inside it.
+    PlanGroup group;
+    group.Strokes.resize(row.strokes);
+    for (std::size_t i = 1; i < row.strokes; ++i) {
+      const double angle = 0.7853981633974483 * static_cast<double>((i - 1) % 8) + 0.1;
+      const Extended radius = i <= 8 ? 100.0L : 10.0L;
+      PlanStroke& s = group.Strokes[i];
+      s.Start = s.End = {radius * std::cos(angle), radius * std::sin(angle)};
+    }
+    const auto candidates = FirstStrokeCandidates(group, Precedence::None(row.strokes), false);
+    ASSERT_EQ(candidates.size(), std::min(row.candidates, row.strokes)) << row.strokes;
+    EXPECT_EQ(candidates.front(), std::make_pair(std::uint32_t{0}, false)) << row.strokes;
+  }
+}
+
 }  // namespace
 }  // namespace vellicor::gcode
