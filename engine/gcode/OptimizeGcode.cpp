@@ -47,7 +47,8 @@ GcodeResult OptimizeGcode(std::string_view text, const GcodeOptions& options) {
   result.Tolerance = plan.Tolerance;
   result.Reverse = plan.Reverse;
   result.Precedence = plan.Precedence;
-  std::vector<PlanGroup> groups = ToPlanGroups(reading, text);
+  std::vector<PlanGroup> groups =
+      plan.Precedence ? ToPlanGroups(reading, text) : ToPlanGroupsWithoutPaths(reading);
   const std::vector<PlanResult> plans = PlanAllGroups(text, reading, groups, plan);
 
   // 3. Write, then count what changed.

@@ -26,7 +26,8 @@ struct PlanStroke {
   PlanPoint Start;  // where the tool goes down
   PlanPoint End;    // where it comes up
   // The cut path in XY from Start to End, arcs flattened to short chords; used
-  // only to decide precedence (overlap, closed, inside), never written.
+  // only to decide precedence (overlap, closed, inside), never written; left
+  // empty where the order has no precedence.
   std::vector<PlanPoint> Path;
   // The lowest Z the stroke cuts at; equal for every stroke of a file
   // without Z.

@@ -104,15 +104,20 @@ class ArcFlattener {
   bool ccw_;
 };
 
-// scratch is the path's room while it grows, kept from stroke to stroke, so
-// each Path is allocated once at its final size.
-PlanStroke ToPlanStroke(const Reading& reading, std::string_view text, const Stroke& s,
-                        Extended margin, std::vector<PlanPoint>& scratch) {
+PlanStroke WithoutPath(const Stroke& s) {
   PlanStroke p;
   p.Start = PlanPoint{s.Start.X, s.Start.Y};
   p.End = PlanPoint{s.End.X, s.End.Y};
   p.Depth = s.HasZ ? s.LowestZ : 0.0L;
   p.Reversible = s.Reversible && s.Kept == KeptReason::Movable;
+  return p;
+}
+
+// scratch is the path's room while it grows, kept from stroke to stroke, so
+// each Path is allocated once at its final size.
+PlanStroke ToPlanStroke(const Reading& reading, std::string_view text, const Stroke& s,
+                        Extended margin, std::vector<PlanPoint>& scratch) {
+  PlanStroke p = WithoutPath(s);
   scratch.clear();
   scratch.push_back(p.Start);
   ThinPath path(scratch, margin);
@@ -155,9 +160,10 @@ std::vector<PlanGroup> ToPlanGroups(const Reading& reading, std::string_view tex
 
 Extended ThinningMargin(Extended tolerance) { return tolerance / kThinningFraction; }
 
-std::vector<PlanGroup> ToPlanGroups(const Reading& reading, std::string_view text,
-                                    Extended margin) {
-  std::vector<PlanPoint> scratch;
+namespace {
+
+template <typename MakeStroke>
+std::vector<PlanGroup> Groups(const Reading& reading, MakeStroke&& makeStroke) {
   std::vector<PlanGroup> groups;
   if (reading.Refused) return groups;
   groups.reserve(reading.Groups.size());
@@ -167,11 +173,25 @@ std::vector<PlanGroup> ToPlanGroups(const Reading& reading, std::string_view tex
     if (g.Exit) pg.Exit = PlanPoint{g.Exit->X, g.Exit->Y};
     pg.Strokes.reserve(g.StrokeCount);
     for (std::uint32_t k = g.FirstStroke; k < g.FirstStroke + g.StrokeCount; ++k) {
-      pg.Strokes.push_back(ToPlanStroke(reading, text, reading.Strokes[k], margin, scratch));
+      pg.Strokes.push_back(makeStroke(reading.Strokes[k]));
     }
     groups.push_back(std::move(pg));
   }
   return groups;
+}
+
+}  // namespace
+
+std::vector<PlanGroup> ToPlanGroups(const Reading& reading, std::string_view text,
+                                    Extended margin) {
+  std::vector<PlanPoint> scratch;
+  return Groups(reading, [&](const Stroke& s) {
+    return ToPlanStroke(reading, text, s, margin, scratch);
+  });
+}
+
+std::vector<PlanGroup> ToPlanGroupsWithoutPaths(const Reading& reading) {
+  return Groups(reading, WithoutPath);
 }
 
 }  // namespace vellicor::gcode

@@ -31,6 +31,10 @@ std::vector<PlanGroup> ToPlanGroups(const Reading& reading, std::string_view tex
 std::vector<PlanGroup> ToPlanGroups(const Reading& reading, std::string_view text,
                                     Extended margin);
 
+// The same without paths (each Path empty), for an order without precedence,
+// the only stage that reads them: the strokes' lines are not read again.
+std::vector<PlanGroup> ToPlanGroupsWithoutPaths(const Reading& reading);
+
 // The margin for a tolerance: a 64th of it, so overlap is decided at most
 // 1/32 wider than asked.
 inline constexpr int kThinningFraction = 64;

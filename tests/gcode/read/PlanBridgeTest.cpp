@@ -137,6 +137,31 @@ TEST(PlanBridge, ThinnedPathsStayWithinTheMarginOfEveryRealVertex) {
   }
 }
 
+// Without paths, every other figure of every group and stroke is the same.
+TEST(PlanBridge, WithoutPathsOnlyThePathsAreLeftOut) {
+  for (const char* name : {"laser-onoff.gcode", "router-arcs.gcode", "servo-pen.gcode",
+                           "drill-toolchange.gcode", "drawing.gcode"}) {
+    const std::string text = testing::Example(name);
+    const Reading r = Read(text);
+    const auto full = ToPlanGroups(r, text);
+    const auto bare = ToPlanGroupsWithoutPaths(r);
+    ASSERT_EQ(bare.size(), full.size()) << name;
+    for (std::size_t g = 0; g < full.size(); ++g) {
+      EXPECT_EQ(bare[g].Start.has_value(), full[g].Start.has_value()) << name;
+      if (full[g].Start) EXPECT_EQ(bare[g].Start->X, full[g].Start->X) << name;
+      EXPECT_EQ(bare[g].Exit.has_value(), full[g].Exit.has_value()) << name;
+      ASSERT_EQ(bare[g].Strokes.size(), full[g].Strokes.size()) << name;
+      for (std::size_t k = 0; k < full[g].Strokes.size(); ++k) {
+        const PlanStroke &a = full[g].Strokes[k], &b = bare[g].Strokes[k];
+        EXPECT_TRUE(b.Path.empty());
+        EXPECT_TRUE(a.Start.X == b.Start.X && a.Start.Y == b.Start.Y && a.End.X == b.End.X &&
+                    a.End.Y == b.End.Y && a.Depth == b.Depth && a.Reversible == b.Reversible)
+            << name << " stroke " << k;
+      }
+    }
+  }
+}
+
 TEST(PlanBridge, ARefusedReadingHasNoGroups) {
   const std::string text = testing::Fixture("parameters.gcode");
   EXPECT_TRUE(ToPlanGroups(Read(text), text).empty());
