@@ -15,14 +15,14 @@ MachineState EntryState(const Stroke& stroke) {
   return state;
 }
 
-std::vector<RunLine> FollowStroke(std::string_view text, const Reading& reading,
-                                  const Stroke& stroke) {
-  std::vector<RunLine> run;
+void FollowStroke(std::string_view text, const Reading& reading, const Stroke& stroke,
+                  std::vector<RunLine>& run) {
+  run.clear();
   run.reserve(stroke.LastLine - stroke.OwnLine + 1);
   MachineState state = EntryState(stroke);
   for (std::uint32_t i = stroke.OwnLine; i <= stroke.LastLine; ++i) {
     const SourceLine& source = reading.Table.Lines[i];
-    RunLine line;
+    RunLine& line = run.emplace_back();
     line.Index = i;
     line.Bytes = LineText(text, source);
     line.End = source.End;
@@ -33,9 +33,7 @@ std::vector<RunLine> FollowStroke(std::string_view text, const Reading& reading,
       if (line.Meaning.Refusal == nullptr) state = line.Meaning.After;
     }
     line.Meaning.After = state;
-    run.push_back(line);
   }
-  return run;
 }
 
 std::vector<LineMeaning> MeaningsOf(const std::vector<RunLine>& run, std::size_t first,

@@ -24,8 +24,10 @@ struct RunLine {
 // The state the stroke's first own line starts from in the input.
 MachineState EntryState(const Stroke& stroke);
 
-std::vector<RunLine> FollowStroke(std::string_view text, const Reading& reading,
-                                  const Stroke& stroke);
+// Into `run`, whose old lines are dropped: the caller keeps one vector for
+// all strokes, since a line takes most of a kilobyte.
+void FollowStroke(std::string_view text, const Reading& reading, const Stroke& stroke,
+                  std::vector<RunLine>& run);
 
 // The meanings of lines [first, last) of a run, for ReliedOn.
 std::vector<LineMeaning> MeaningsOf(const std::vector<RunLine>& run, std::size_t first,

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Errors.h"
 #include "gcode/read/Interpreter.h"
@@ -66,7 +67,7 @@ void WriteTravel(WrittenProgram& out, const Stroke& stroke, XY to) {
 }
 
 void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& reading,
-                 const Stroke& stroke, bool reversed) {
+                 const Stroke& stroke, bool reversed, std::vector<RunLine>& run) {
   // The lead's lines before its first travel line go before the new travel,
   // the rest after it, so a comment on the plunge stays next to it.
   std::uint32_t firstTravel = stroke.FirstLine;
@@ -81,7 +82,7 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
     }
   };
   copyLead(stroke.FirstLine, firstTravel);
-  const std::vector<RunLine> run = FollowStroke(text, reading, stroke);
+  FollowStroke(text, reading, stroke, run);
   WriteTravel(out, stroke, reversed ? stroke.End : stroke.Start);
   copyLead(firstTravel, stroke.OwnLine);
   if (!out.Servo()) {
@@ -102,9 +103,10 @@ void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& 
   const Stroke& first = reading.Strokes[group.FirstStroke];
   const Stroke& last = reading.Strokes[group.FirstStroke + group.StrokeCount - 1];
   CopyLines(out, text, reading, group.FirstLine, first.FirstLine);
+  std::vector<RunLine> run;
   for (std::size_t pos = 0; pos < plan.Order.size(); ++pos) {
     WriteStroke(out, text, reading, reading.Strokes[group.FirstStroke + plan.Order[pos]],
-                plan.Reversed[pos]);
+                plan.Reversed[pos], run);
   }
   const MachineState& now = out.State();
   if (group.EndHasZ && (!now.HasZ() || now.Z < group.EndZ)) {
