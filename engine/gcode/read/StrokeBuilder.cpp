@@ -73,7 +73,15 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
       (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment)) {
     // A tool-up move without XY between strokes (a Z move, an axis named
     // where it stands) that carries a comment or other words: it is neither
-    // travel that may be dropped nor a line that may go elsewhere.
+    // travel that may be dropped nor a line that may go elsewhere. Only a
+    // comment, after the travel to the next stroke: it moves with that
+    // stroke, where it stands (a torch's pierce height), unless no cut follows.
+    const bool onlyComment = words.MCount == 0 && (words.Letters & ~kTravelLetters) == 0;
+    if (onlyComment && travelSinceClose_) {
+      Own(index, words, meaning, before, down);
+      if (!open_.Pinned) open_.Pinned = index;
+      return;
+    }
     Barrier(index, BarrierKind::Setting, before, false);
     return;
   }
@@ -103,6 +111,8 @@ void StrokeBuilder::Travel(std::uint32_t index, const LineMeaning& meaning,
                            const MachineState& before) {
   if (open_.Active && open_.HasCut) {
     CloseStroke(before, true);
+  } else if (open_.Active && open_.Pinned) {
+    EndGroupAtPinned();
   } else if (open_.Active) {
     AbandonTentative();
   }
@@ -243,6 +253,15 @@ void StrokeBuilder::AbandonTentative() {
     }
   }
   open_.Active = false;
+}
+
+void StrokeBuilder::EndGroupAtPinned() {
+  // As if the pinned line had been read as a barrier: the lines after it
+  // are the next group's head, before its first travel, and stay in place.
+  const std::uint32_t pinned = *open_.Pinned;
+  open_.Active = false;
+  CloseGroup(pinned, BarrierLine{pinned, BarrierKind::Setting});
+  r_.Table.Lines[pinned].Role = LineRole::Barrier;
 }
 
 void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {

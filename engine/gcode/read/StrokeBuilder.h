@@ -55,6 +55,10 @@ class StrokeBuilder {
     bool TailServoUnknown = false;
     MachineState TailState;
     std::vector<std::uint32_t> ZMoves;  // its Z-only moves (dropped if it turns out to be no stroke)
+    // Its first tool-up Z move with a comment before any cut ("G0 Z3.8 ;
+    // pierce height" after the travel): part of the stroke if a cut
+    // follows, a barrier if a travel does, since it may not be dropped.
+    std::optional<std::uint32_t> Pinned;
   };
   // The last closed stroke without the lines after its lift, in case no
   // stroke follows it in its group.
@@ -85,6 +89,8 @@ class StrokeBuilder {
   // that no stroke of their run sets.
   void FreeUnknownState();
   void AbandonTentative();
+  // Ends the group at the open stroke's pinned line, which draws nothing.
+  void EndGroupAtPinned();
   void CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine> barrier);
   void SplitKept();
   // Marks the last closed stroke kept, unless it already is.

@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         StrokesCase{"fixtures/servo-m3.gcode", "{6-9 11-15 |}"},
         StrokesCase{"fixtures/laser-m4-g0.gcode", "{6-7 9-9 |}"},
         StrokesCase{"fixtures/plasma-onoff.gcode", "{4-8 10-13 | program end@15}"},
+        // A Z move with a comment after the travel (a pierce height) opens the
+        // stroke it leads to; where a travel follows it with nothing cut, it
+        // may not be dropped: a barrier.
+        StrokesCase{"fixtures/torch-pierce-comments.gcode",
+                    "{7-11 | setting that cannot be restored@14} {17-22 24-28 | program end@30}"},
         StrokesCase{"fixtures/bom-crlf-lower-laser.gcode", "{4-6 8-10 |}"},
         StrokesCase{"fixtures/cr-only-pen.gcode", "{5-7 9-11 |}"},
         // Its travel line carries the comment that never closes: a barrier.

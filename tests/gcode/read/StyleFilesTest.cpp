@@ -70,9 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         // It never sets F: the same unknown feed at every stroke.
         StyleCase{"vpype-z.gcode", kZ, "14/1, kept:"},
         // Comments after every word, G64 and M9 stop groups (settings it cannot restore).
-        // Every travel line and retract before the first cut carries a comment,
-        // which must stay: each is a barrier.
-        StyleCase{"pcb2gcode-iso.ngc", kZ, "3/8, kept:"},
+        // Every travel line carries a comment, which must stay: each is a
+        // barrier. So is the first retract; the second, after a travel and
+        // followed by one, stays in place with it.
+        StyleCase{"pcb2gcode-iso.ngc", kZ, "3/7, kept:"},
         StyleCase{"easel-grbl.nc", kZ, "3/1, kept:"},
         // Power by M3 P and S on each G1, G0 travel: nothing but G0 tells up.
         StyleCase{"luban-laser.nc", kG0, "3/1, kept:"},
