@@ -172,10 +172,13 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
   // next stroke's lead, and so do the comments before it.
   const std::uint16_t changes = meaning.Effects & ~(LineMeaning::kMoves | LineMeaning::kSetsMotion);
   const bool idle = !down && o.HasCut && changes == 0;
+  // Where only G0 tells up from down, nothing lifts: the cut ends at the
+  // last move, and an "M5" after it stands where the lift would.
+  const bool pastCut = o.Lifted || (!lifts_ && o.HasCut && !meaning.Has(LineMeaning::kMoves));
   if (down) {
     o.Lifted = false;
     o.TailFrom.reset();
-  } else if (o.Lifted && !idle && !o.TailFrom && changes != LineMeaning::kDwell &&
+  } else if (pastCut && !idle && !o.TailFrom && changes != LineMeaning::kDwell &&
              changes != (LineMeaning::kDwell | LineMeaning::kOtherWords)) {
     // A dwell just after the lift waits for it (a servo rising): it stays with the stroke.
     o.TailFrom = index;

@@ -94,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         // may not be dropped: a barrier.
         StrokesCase{"fixtures/torch-pierce-comments.gcode",
                     "{7-11 | setting that cannot be restored@14} {17-22 24-28 | program end@30}"},
+        // Under the G0 rule nothing lifts: the M5 after the last cut is the
+        // job's, not the last stroke's, and that stroke may move.
+        StrokesCase{"fixtures/laser-g0-m5-after-last.gcode", "{6-6 8-8 10-10 | program end@13}"},
         StrokesCase{"fixtures/bom-crlf-lower-laser.gcode", "{4-6 8-10 |}"},
         StrokesCase{"fixtures/cr-only-pen.gcode", "{5-7 9-11 |}"},
         // Its travel line carries the comment that never closes: a barrier.
