@@ -71,8 +71,11 @@ struct Stroke {
   std::uint32_t LastLine = 0;   // its last own line, inclusive
   bool HasZ = false;        // ApproachZ, EndZ and LowestZ are known
   bool Reversible = false;  // its cutting moves can be written from End to Start
+  // Its first own line is the tool-up XY move to Start (a travel line with a
+  // comment, which must stay): nothing else need travel there in XY.
+  bool TravelsItself = false;
   KeptReason Kept = KeptReason::Movable;
-  XY Start;  // where the tool goes down: the XY at OwnLine
+  XY Start;  // where the tool goes down: the XY at OwnLine, or after it where it TravelsItself
   XY End;    // where it comes up: the XY after LastLine
   // The Z at OwnLine, where the travel before it left the tool: the plunge
   // starts from there. Meaningless (0) when the file has no Z yet.

@@ -57,7 +57,17 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
         switches) {
       // A travel that also does something else cannot be dropped; nor can
       // one that carries a comment ("G00 X1 Y2 ( rapid move to begin. )"),
-      // since every comment of the file is kept.
+      // since every comment of the file is kept. With only a comment, to
+      // both X and Y and level, it goes with the stroke it leads to, as that
+      // stroke's travel, unless a travel follows with nothing cut.
+      const bool onlyComment = words.MCount == 0 &&
+                               (words.Letters & ~kTravelLetters) == 0 && !switches;
+      if (onlyComment && meaning.Has(LineMeaning::kFullXY) &&
+          !meaning.Has(LineMeaning::kMovesZ) &&
+          meaning.After.Modal.Distance != DistanceMode::Relative) {
+        OwnTravel(index, words, meaning, before);
+        return;
+      }
       Barrier(index, BarrierKind::Setting, before, switches);
       return;
     }
@@ -136,6 +146,26 @@ void StrokeBuilder::Travel(std::uint32_t index, const LineMeaning& meaning,
     afterClose_ = meaning.Has(LineMeaning::kFullXY) ? AfterClose::Full : AfterClose::Partial;
     exit_ = XY{meaning.After.X, meaning.After.Y};
   }
+}
+
+void StrokeBuilder::OwnTravel(std::uint32_t index, const Words& words,
+                              const LineMeaning& meaning, const MachineState& before) {
+  Travel(index, meaning, before);
+  if (before.HasXY()) {
+    const Extended dx = meaning.After.X - before.X, dy = meaning.After.Y - before.Y;
+    r_.Travel += std::sqrt(dx * dx + dy * dy);
+  }
+  // Its start is where the line goes, wherever the machine stood before it.
+  MachineState there = before;
+  there.X = meaning.After.X;
+  there.Y = meaning.After.Y;
+  there.Known |= MachineState::kX | MachineState::kY;
+  Own(index, words, meaning, there, false);
+  Stroke& s = open_.S;
+  s.TravelsItself = true;
+  // Drawn backwards it would start elsewhere, and this line would still go here.
+  s.Reversible = false;
+  open_.Pinned = index;
 }
 
 void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeaning& meaning,

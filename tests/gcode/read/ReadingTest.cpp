@@ -99,8 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         StrokesCase{"fixtures/laser-g0-m5-after-last.gcode", "{6-6 8-8 10-10 | program end@13}"},
         StrokesCase{"fixtures/bom-crlf-lower-laser.gcode", "{4-6 8-10 |}"},
         StrokesCase{"fixtures/cr-only-pen.gcode", "{5-7 9-11 |}"},
-        // Its travel line carries the comment that never closes: a barrier.
-        StrokesCase{"fixtures/unclosed-comment.gcode", "{| setting that cannot be restored@4} {5-7 |}"},
+        // Its travel line carries the comment that never closes: the line
+        // opens the stroke it travels to.
+        StrokesCase{"fixtures/unclosed-comment.gcode", "{4-7 |}"},
+        // Travel lines with comments go with the strokes they lead to; one
+        // followed by another travel, with nothing cut, is a barrier.
+        StrokesCase{"fixtures/commented-travel.gcode",
+                    "{4-7 8-11 | setting that cannot be restored@12} {13-16 17-20 | program end@21}"},
         StrokesCase{"fixtures/only-comments.gcode", "{|}"},
         StrokesCase{"fixtures/empty.gcode", ""}),
     [](const auto& info) {

@@ -70,10 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         // It never sets F: the same unknown feed at every stroke.
         StyleCase{"vpype-z.gcode", kZ, "14/1, kept:"},
         // Comments after every word, G64 and M9 stop groups (settings it cannot restore).
-        // Every travel line carries a comment, which must stay: each is a
-        // barrier. So is the first retract; the second, after a travel and
-        // followed by one, stays in place with it.
-        StyleCase{"pcb2gcode-iso.ngc", kZ, "3/7, kept:"},
+        // Every travel line carries a comment, which must stay: each goes with
+        // the stroke it leads to. The first retract is a barrier; the second,
+        // after a travel and followed by one, stays in place with it.
+        StyleCase{"pcb2gcode-iso.ngc", kZ, "3/5, kept:"},
         StyleCase{"easel-grbl.nc", kZ, "3/1, kept:"},
         // Power by M3 P and S on each G1, G0 travel: nothing but G0 tells up.
         StyleCase{"luban-laser.nc", kG0, "3/1, kept:"},
@@ -119,8 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"dxf2gcode.ngc", kOnOff, "4/11, kept:"},
         StyleCase{"bcnc.ngc", kZ, "5/1, kept:"},
         // Z above 0 throughout: down below the height of its rapid moves. Every
-        // travel line carries a comment, which must stay: each is a barrier.
-        StyleCase{"gcodeplot-pen.gcode", "down below", "5/12, kept:"},
+        // travel line carries a comment, so each goes with its stroke, which
+        // then cannot be drawn backwards.
+        StyleCase{"gcodeplot-pen.gcode", "down below", "5/7, kept:"},
         StyleCase{"drawingbotv3.gcode", kZ, "5/1, kept:"},
         // Power on every G1 under one M4: the job's M5 after the last cut is the tail's.
         StyleCase{"laserweb4.gcode", kG0, "5/1, kept:"},
