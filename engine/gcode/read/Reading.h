@@ -11,7 +11,9 @@
 //                         travel that reached it in the input: tool-up XY
 //                         moves and the tool-up Z moves between them (role
 //                         Travel: dropped, written anew);
-//   [OwnLine, LastLine]   its own lines (role Stroke), copied byte for byte.
+//   [OwnLine, LastLine]   its own lines (role Stroke), copied byte for byte;
+//                         the first may be the travel itself, where that line
+//                         carries a comment (TravelsItself).
 // Strokes of a group are consecutive in Strokes and in the text. A group is
 // [FirstLine, LastLine]: its head (role Kept, stays in place), its strokes,
 // and its tail (role Kept) ending with its barrier line (role Barrier), if
@@ -23,7 +25,7 @@
 // The writer moves strokes only within a group. To write stroke s after any
 // other stroke of its group it writes the non-travel lines of its lead, one
 // travel to s.Start (up to the higher of the current Z and s.ApproachZ first,
-// then down to s.ApproachZ), the settings of s.Expected that differ from the
+// then down to s.ApproachZ; in XY only where it does not travel itself), the settings of s.Expected that differ from the
 // machine's state then, and lines [OwnLine, LastLine]. After the group's last
 // stroke it restores Group::EndModal (and Z up to Group::EndZ when lower)
 // before the tail. A stroke with Kept set is alone in its group.
