@@ -25,8 +25,9 @@
 // The writer moves strokes only within a group. To write stroke s after any
 // other stroke of its group it writes the non-travel lines of its lead, one
 // travel to s.Start (up to the higher of the current Z and s.ApproachZ first,
-// then down to s.ApproachZ; in XY only where it does not travel itself), the settings of s.Expected that differ from the
-// machine's state then, and lines [OwnLine, LastLine]. After the group's last
+// then down to s.ApproachZ; in XY only where it does not travel itself),
+// the settings of s.Expected that differ from the machine's state then, and
+// lines [OwnLine, LastLine]. After the group's last
 // stroke it restores Group::EndModal (and Z up to Group::EndZ when lower)
 // before the tail. A stroke with Kept set is alone in its group.
 
