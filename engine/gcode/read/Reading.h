@@ -27,9 +27,9 @@
 // travel to s.Start (up to the higher of the current Z and s.ApproachZ first,
 // then down to s.ApproachZ; in XY only where it does not travel itself),
 // the settings of s.Expected that differ from the machine's state then, and
-// lines [OwnLine, LastLine]. After the group's last
-// stroke it restores Group::EndModal (and Z up to Group::EndZ when lower)
-// before the tail. A stroke with Kept set is alone in its group.
+// lines [OwnLine, LastLine]. After the group's last stroke it restores
+// Group::EndModal (and Z up to Group::EndZ when lower) before the tail. A
+// stroke with Kept set is alone in its group.
 
 #include <cstdint>
 #include <optional>
