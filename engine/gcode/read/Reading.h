@@ -11,7 +11,9 @@
 //                         travel that reached it in the input: tool-up XY
 //                         moves and the tool-up Z moves between them (role
 //                         Travel: dropped, written anew);
-//   [OwnLine, LastLine]   its own lines (role Stroke), copied byte for byte.
+//   [OwnLine, LastLine]   its own lines (role Stroke), copied byte for byte;
+//                         the first may be the travel itself, where that line
+//                         carries a comment (TravelsItself).
 // Strokes of a group are consecutive in Strokes and in the text. A group is
 // [FirstLine, LastLine]: its head (role Kept, stays in place), its strokes,
 // and its tail (role Kept) ending with its barrier line (role Barrier), if
@@ -23,10 +25,11 @@
 // The writer moves strokes only within a group. To write stroke s after any
 // other stroke of its group it writes the non-travel lines of its lead, one
 // travel to s.Start (up to the higher of the current Z and s.ApproachZ first,
-// then down to s.ApproachZ), the settings of s.Expected that differ from the
-// machine's state then, and lines [OwnLine, LastLine]. After the group's last
-// stroke it restores Group::EndModal (and Z up to Group::EndZ when lower)
-// before the tail. A stroke with Kept set is alone in its group.
+// then down to s.ApproachZ; in XY only where it does not travel itself),
+// the settings of s.Expected that differ from the machine's state then, and
+// lines [OwnLine, LastLine]. After the group's last stroke it restores
+// Group::EndModal (and Z up to Group::EndZ when lower) before the tail. A
+// stroke with Kept set is alone in its group.
 
 #include <cstdint>
 #include <optional>
@@ -71,8 +74,11 @@ struct Stroke {
   std::uint32_t LastLine = 0;   // its last own line, inclusive
   bool HasZ = false;        // ApproachZ, EndZ and LowestZ are known
   bool Reversible = false;  // its cutting moves can be written from End to Start
+  // Its first own line is the tool-up XY move to Start (a travel line with a
+  // comment, which must stay): nothing else need travel there in XY.
+  bool TravelsItself = false;
   KeptReason Kept = KeptReason::Movable;
-  XY Start;  // where the tool goes down: the XY at OwnLine
+  XY Start;  // where the tool goes down: the XY at OwnLine, or after it where it TravelsItself
   XY End;    // where it comes up: the XY after LastLine
   // The Z at OwnLine, where the travel before it left the tool: the plunge
   // starts from there. Meaningless (0) when the file has no Z yet.

@@ -57,7 +57,17 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
         switches) {
       // A travel that also does something else cannot be dropped; nor can
       // one that carries a comment ("G00 X1 Y2 ( rapid move to begin. )"),
-      // since every comment of the file is kept.
+      // since every comment of the file is kept. With only a comment, to
+      // both X and Y and level, it goes with the stroke it leads to, as that
+      // stroke's travel, unless a travel follows with nothing cut.
+      const bool onlyComment = words.MCount == 0 &&
+                               (words.Letters & ~kTravelLetters) == 0 && !switches;
+      if (onlyComment && meaning.Has(LineMeaning::kFullXY) &&
+          !meaning.Has(LineMeaning::kMovesZ) &&
+          meaning.After.Modal.Distance != DistanceMode::Relative) {
+        OwnTravel(index, words, meaning, before);
+        return;
+      }
       Barrier(index, BarrierKind::Setting, before, switches);
       return;
     }
@@ -73,7 +83,15 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
       (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment)) {
     // A tool-up move without XY between strokes (a Z move, an axis named
     // where it stands) that carries a comment or other words: it is neither
-    // travel that may be dropped nor a line that may go elsewhere.
+    // travel that may be dropped nor a line that may go elsewhere. Only a
+    // comment, after the travel to the next stroke: it moves with that
+    // stroke, where it stands (a torch's pierce height), unless no cut follows.
+    const bool onlyComment = words.MCount == 0 && (words.Letters & ~kTravelLetters) == 0;
+    if (onlyComment && travelSinceClose_) {
+      Own(index, words, meaning, before, down);
+      if (!open_.Pinned) open_.Pinned = index;
+      return;
+    }
     Barrier(index, BarrierKind::Setting, before, false);
     return;
   }
@@ -103,6 +121,8 @@ void StrokeBuilder::Travel(std::uint32_t index, const LineMeaning& meaning,
                            const MachineState& before) {
   if (open_.Active && open_.HasCut) {
     CloseStroke(before, true);
+  } else if (open_.Active && open_.Pinned) {
+    EndGroupAtPinned();
   } else if (open_.Active) {
     AbandonTentative();
   }
@@ -126,6 +146,26 @@ void StrokeBuilder::Travel(std::uint32_t index, const LineMeaning& meaning,
     afterClose_ = meaning.Has(LineMeaning::kFullXY) ? AfterClose::Full : AfterClose::Partial;
     exit_ = XY{meaning.After.X, meaning.After.Y};
   }
+}
+
+void StrokeBuilder::OwnTravel(std::uint32_t index, const Words& words,
+                              const LineMeaning& meaning, const MachineState& before) {
+  Travel(index, meaning, before);
+  if (before.HasXY()) {
+    const Extended dx = meaning.After.X - before.X, dy = meaning.After.Y - before.Y;
+    r_.Travel += std::sqrt(dx * dx + dy * dy);
+  }
+  // Its start is where the line goes, wherever the machine stood before it.
+  MachineState there = before;
+  there.X = meaning.After.X;
+  there.Y = meaning.After.Y;
+  there.Known |= MachineState::kX | MachineState::kY;
+  Own(index, words, meaning, there, false);
+  Stroke& s = open_.S;
+  s.TravelsItself = true;
+  // Drawn backwards it would start elsewhere, and this line would still go here.
+  s.Reversible = false;
+  open_.Pinned = index;
 }
 
 void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeaning& meaning,
@@ -162,10 +202,13 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
   // next stroke's lead, and so do the comments before it.
   const std::uint16_t changes = meaning.Effects & ~(LineMeaning::kMoves | LineMeaning::kSetsMotion);
   const bool idle = !down && o.HasCut && changes == 0;
+  // Where only G0 tells up from down, nothing lifts: the cut ends at the
+  // last move, and an "M5" after it stands where the lift would.
+  const bool pastCut = o.Lifted || (!lifts_ && o.HasCut && !meaning.Has(LineMeaning::kMoves));
   if (down) {
     o.Lifted = false;
     o.TailFrom.reset();
-  } else if (o.Lifted && !idle && !o.TailFrom && changes != LineMeaning::kDwell &&
+  } else if (pastCut && !idle && !o.TailFrom && changes != LineMeaning::kDwell &&
              changes != (LineMeaning::kDwell | LineMeaning::kOtherWords)) {
     // A dwell just after the lift waits for it (a servo rising): it stays with the stroke.
     o.TailFrom = index;
@@ -243,6 +286,15 @@ void StrokeBuilder::AbandonTentative() {
     }
   }
   open_.Active = false;
+}
+
+void StrokeBuilder::EndGroupAtPinned() {
+  // As if the pinned line had been read as a barrier: the lines after it
+  // are the next group's head, before its first travel, and stay in place.
+  const std::uint32_t pinned = *open_.Pinned;
+  open_.Active = false;
+  CloseGroup(pinned, BarrierLine{pinned, BarrierKind::Setting});
+  r_.Table.Lines[pinned].Role = LineRole::Barrier;
 }
 
 void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {

@@ -55,6 +55,11 @@ class StrokeBuilder {
     bool TailServoUnknown = false;
     MachineState TailState;
     std::vector<std::uint32_t> ZMoves;  // its Z-only moves (dropped if it turns out to be no stroke)
+    // Its first tool-up line with a comment before any cut (a Z move, "G0
+    // Z3.8 ; pierce height", after the travel, or the travel itself): part
+    // of the stroke if a cut follows, a barrier if a travel does, since it
+    // may not be dropped.
+    std::optional<std::uint32_t> Pinned;
   };
   // The last closed stroke without the lines after its lift, in case no
   // stroke follows it in its group.
@@ -70,6 +75,9 @@ class StrokeBuilder {
   void Travel(std::uint32_t index, const LineMeaning& meaning, const MachineState& before);
   void Own(std::uint32_t index, const Words& words, const LineMeaning& meaning,
            const MachineState& before, bool down);
+  // A travel line that must stay: it opens the stroke it travels to.
+  void OwnTravel(std::uint32_t index, const Words& words, const LineMeaning& meaning,
+                 const MachineState& before);
   // Ends the open stroke before `index` (a travel, a barrier, the end).
   void CloseStroke(const MachineState& state, bool atTravel);
   // Why a stroke with these lines, closing in `state`, must stay in place;
@@ -85,6 +93,8 @@ class StrokeBuilder {
   // that no stroke of their run sets.
   void FreeUnknownState();
   void AbandonTentative();
+  // Ends the group at the open stroke's pinned line, which draws nothing.
+  void EndGroupAtPinned();
   void CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine> barrier);
   void SplitKept();
   // Marks the last closed stroke kept, unless it already is.

@@ -62,7 +62,12 @@ void WriteTravel(WrittenProgram& out, const Stroke& stroke, XY to) {
   if (stroke.HasZ && (!now.HasZ() || now.Z < stroke.ApproachZ)) {
     TravelMove(out, std::nullopt, stroke.ApproachZ);
   }
-  if (!now.HasXY() || now.X != to.X || now.Y != to.Y) TravelMove(out, to, std::nullopt);
+  // A stroke that travels itself gets there with its own first line, at
+  // the height set here.
+  const bool itself = stroke.TravelsItself && to.X == stroke.Start.X && to.Y == stroke.Start.Y;
+  if (!itself && (!now.HasXY() || now.X != to.X || now.Y != to.Y)) {
+    TravelMove(out, to, std::nullopt);
+  }
   if (stroke.HasZ && now.Z != stroke.ApproachZ) TravelMove(out, std::nullopt, stroke.ApproachZ);
 }
 

@@ -89,10 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
         StrokesCase{"fixtures/servo-m3.gcode", "{6-9 11-15 |}"},
         StrokesCase{"fixtures/laser-m4-g0.gcode", "{6-7 9-9 |}"},
         StrokesCase{"fixtures/plasma-onoff.gcode", "{4-8 10-13 | program end@15}"},
+        // A Z move with a comment after the travel (a pierce height) opens the
+        // stroke it leads to; where a travel follows it with nothing cut, it
+        // may not be dropped: a barrier.
+        StrokesCase{"fixtures/torch-pierce-comments.gcode",
+                    "{7-11 | setting that cannot be restored@14} {17-22 24-28 | program end@30}"},
+        // Under the G0 rule nothing lifts: the M5 after the last cut is the
+        // job's, not the last stroke's, and that stroke may move.
+        StrokesCase{"fixtures/laser-g0-m5-after-last.gcode", "{6-6 8-8 10-10 | program end@13}"},
         StrokesCase{"fixtures/bom-crlf-lower-laser.gcode", "{4-6 8-10 |}"},
         StrokesCase{"fixtures/cr-only-pen.gcode", "{5-7 9-11 |}"},
-        // Its travel line carries the comment that never closes: a barrier.
-        StrokesCase{"fixtures/unclosed-comment.gcode", "{| setting that cannot be restored@4} {5-7 |}"},
+        // Its travel line carries the comment that never closes: the line
+        // opens the stroke it travels to.
+        StrokesCase{"fixtures/unclosed-comment.gcode", "{4-7 |}"},
+        // Travel lines with comments go with the strokes they lead to; one
+        // followed by another travel, with nothing cut, is a barrier.
+        StrokesCase{"fixtures/commented-travel.gcode",
+                    "{4-7 8-11 | setting that cannot be restored@12} {13-16 17-20 | program end@21}"},
         StrokesCase{"fixtures/only-comments.gcode", "{|}"},
         StrokesCase{"fixtures/empty.gcode", ""}),
     [](const auto& info) {

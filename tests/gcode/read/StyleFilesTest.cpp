@@ -70,9 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         // It never sets F: the same unknown feed at every stroke.
         StyleCase{"vpype-z.gcode", kZ, "14/1, kept:"},
         // Comments after every word, G64 and M9 stop groups (settings it cannot restore).
-        // Every travel line and retract before the first cut carries a comment,
-        // which must stay: each is a barrier.
-        StyleCase{"pcb2gcode-iso.ngc", kZ, "3/8, kept:"},
+        // Every travel line carries a comment, which must stay: each goes with
+        // the stroke it leads to. The first retract is a barrier; the second,
+        // after a travel and followed by one, stays in place with it.
+        StyleCase{"pcb2gcode-iso.ngc", kZ, "3/5, kept:"},
         StyleCase{"easel-grbl.nc", kZ, "3/1, kept:"},
         // Power by M3 P and S on each G1, G0 travel: nothing but G0 tells up.
         StyleCase{"luban-laser.nc", kG0, "3/1, kept:"},
@@ -99,7 +100,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "3/6, kept: 5-8 it relies on a feed, power or height not set before it "
                   "14-16 a line after it relies on where it ends"},
         StyleCase{"g43-after-toolchange.nc", kZ,
-                  "3/5, kept: 6-9 it relies on a feed, power or height not set before it"}),
+                  "3/5, kept: 6-9 it relies on a feed, power or height not set before it"},
+        // Arcs carry K0 in the XY plane; M6 T1 and G43 H1 before the first cut.
+        StyleCase{"freecad-linuxcnc.ngc", kZ, "5/5, kept:"},
+        // (PU)/(PD) comments on the Z moves, figure tags as comments between strokes.
+        StyleCase{"grbl-plotter.nc", kZ, "5/2, kept:"},
+        StyleCase{"openbuilds-cam-laser.gcode", kOnOff, "5/1, kept:"},
+        // The torch is switched and lowered to a pierce height named in a comment:
+        // that Z move goes with its stroke. The first stroke's moves to it come
+        // before any power is set: it stays first.
+        StyleCase{"openbuilds-cam-plasma.gcode", kOnOff,
+                  "4/3, kept: 11-20 it relies on a power, servo value or height not set before it"},
+        StyleCase{"kirimoto-cnc.nc", kZ, "5/2, kept:"},
+        // G91.1 arcs after "G21 G90 G91.1 G64 G40": the header's settings are barriers.
+        StyleCase{"cambam-mach3.nc", kZ, "5/3, kept:"},
+        // Coolant on and off with each shape ("M3 M8", "M9 M5"): coolant is a
+        // setting the mode does not restore, so each is a barrier.
+        StyleCase{"dxf2gcode.ngc", kOnOff, "4/11, kept:"},
+        StyleCase{"bcnc.ngc", kZ, "5/1, kept:"},
+        // Z above 0 throughout: down below the height of its rapid moves. Every
+        // travel line carries a comment, so each goes with its stroke, which
+        // then cannot be drawn backwards.
+        StyleCase{"gcodeplot-pen.gcode", "down below", "5/7, kept:"},
+        StyleCase{"drawingbotv3.gcode", kZ, "5/1, kept:"},
+        // Power on every G1 under one M4: the job's M5 after the last cut is the tail's.
+        StyleCase{"laserweb4.gcode", kG0, "5/1, kept:"},
+        // One raster in rows joined at depth: a single stroke.
+        StyleCase{"linuxcnc-image-to-gcode.ngc", kZ, "1/2, kept:"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {

@@ -253,6 +253,43 @@ TEST_P(CheckedCaseTest, IsWrittenAndJudgedTheSame) {
 INSTANTIATE_TEST_SUITE_P(Findings, CheckedCaseTest, ::testing::ValuesIn(CheckedCases()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The drawings in generators' styles, run whole as the command line runs
+// them (default, reversing, improving): each is written, judged the same by
+// the independent check, and has no more travel than before.
+TEST(OptimizeGcode, StylesAreWrittenAndJudgedTheSame) {
+  std::vector<std::filesystem::path> styles;
+  for (const auto& entry : std::filesystem::directory_iterator(VELLICOR_GCODE_STYLES_DIR)) {
+    styles.push_back(entry.path());
+  }
+  std::sort(styles.begin(), styles.end());
+  ASSERT_FALSE(styles.empty());
+  for (const auto& path : styles) {
+    ExpectSameCutsEveryWay(path);
+    const std::string input = FileText(path);
+    for (int way = 0; way < 3; ++way) {
+      SCOPED_TRACE(path.filename().string() + " way " + std::to_string(way));
+      OptimizeOptions options;
+      options.mode = Mode::GCode;
+      if (way == 1) options.gcode.Reverse = true;
+      if (way == 2) options.gcode.Improve = 5;
+      const OptimizeResult result = Optimize(input, options);
+      if (Read(input).Refused) {
+        EXPECT_TRUE(result.rejected);
+        EXPECT_TRUE(result.output.empty());
+        continue;
+      }
+      ASSERT_FALSE(result.rejected) << result.rejected->message;
+      ASSERT_TRUE(result.check);
+      std::string differences;
+      for (const auto& d : result.check->result.Differences) differences += d.Description + "\n";
+      EXPECT_TRUE(result.check->result.Same) << differences;
+      EXPECT_FALSE(result.output.empty());
+      ASSERT_TRUE(result.travel);
+      EXPECT_LE(result.travel->after, result.travel->before);
+    }
+  }
+}
+
 TEST(OptimizeGcode, RefusedFileWritesNothing) {
   const GcodeResult result = OptimizeGcode("G21\nG0 X1 Y1\nG1 X2 Y2 E0.5 F100\n");
   ASSERT_TRUE(result.Refused);

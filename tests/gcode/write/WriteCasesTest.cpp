@@ -183,6 +183,15 @@ const std::vector<WriteCase>& Cases() {
        true},
       // Kept in file order: every byte as it was, odd spacing, comments,
       // blank lines and a missing final line end included.
+      // Travel lines with comments stay, each with the stroke it leads to:
+      // nothing more travels in XY, only the height the line ran at in the
+      // input is set before it.
+      {"travel_line_with_comment_travels_itself",
+       "G21\nG90\nG0 Z5\nG0 X50 Y0 (to the far cut)\nG1 Z-1 F100\nG1 X60 Y0 F300\nG0 Z2\n"
+       "G0 X0 Y0 (to the near cut)\nG1 Z-1 F100\nG1 X10 Y0 F300\nG0 Z5\nM2\n",
+       "1,0",
+       "G21\nG90\nG0 Z5\nG0 Z2\nG0 X0 Y0 (to the near cut)\nG1 Z-1 F100\nG1 X10 Y0 F300\n"
+       "G0 Z5\nG0 X50 Y0 (to the far cut)\nG1 Z-1 F100\nG1 X60 Y0 F300\nG0 Z2\nG0 Z5\nM2\n"},
       {"file_order_byte_for_byte",
        "%\n( header )\nG21  G90\n\nG0 Z5 ;up\nG0X20Y20\nG1 Z-1 F300\nX30 Y20 F800 \t\nG0 Z5\n"
        "G0 X0 Y0\nG1 Z-1\nG1 X5 Y0\nG0 Z5\n%",
