@@ -148,7 +148,9 @@ TEST(PlanBridge, WithoutPathsOnlyThePathsAreLeftOut) {
     ASSERT_EQ(bare.size(), full.size()) << name;
     for (std::size_t g = 0; g < full.size(); ++g) {
       EXPECT_EQ(bare[g].Start.has_value(), full[g].Start.has_value()) << name;
-      if (full[g].Start) EXPECT_EQ(bare[g].Start->X, full[g].Start->X) << name;
+      if (full[g].Start) {
+        EXPECT_EQ(bare[g].Start->X, full[g].Start->X) << name;
+      }
       EXPECT_EQ(bare[g].Exit.has_value(), full[g].Exit.has_value()) << name;
       ASSERT_EQ(bare[g].Strokes.size(), full[g].Strokes.size()) << name;
       for (std::size_t k = 0; k < full[g].Strokes.size(); ++k) {

@@ -59,7 +59,9 @@ void ExpectSameCuts(const std::string& input, const GcodeOptions& options, bool 
     EXPECT_LT(after.Travel, before.Travel);
     EXPECT_NE(result.Output, input);
   }
-  if (!result.Reverse) EXPECT_EQ(result.StrokesReversed, 0U);
+  if (!result.Reverse) {
+    EXPECT_EQ(result.StrokesReversed, 0U);
+  }
 }
 
 void ExpectSameCutsEveryWay(const std::filesystem::path& path) {
@@ -247,7 +249,9 @@ TEST_P(CheckedCaseTest, IsWrittenAndJudgedTheSame) {
   std::string differences;
   for (const auto& d : result.check->result.Differences) differences += d.Description + "\n";
   EXPECT_TRUE(result.check->result.Same) << differences;
-  if (c.Unchanged) EXPECT_EQ(result.output, c.Input);
+  if (c.Unchanged) {
+    EXPECT_EQ(result.output, c.Input);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Findings, CheckedCaseTest, ::testing::ValuesIn(CheckedCases()),
