@@ -51,16 +51,12 @@ void KeepFileOrder(PlanResult& plan) {
   plan.KeptFileOrder = true;
 }
 
-}  // namespace
+using Chain = std::vector<std::optional<std::size_t>>;
 
-std::vector<PlanResult> PlanAllGroups(std::string_view text, const Reading& reading,
-                                      std::vector<PlanGroup>& groups, const PlanOptions& options) {
-  const std::vector<std::optional<std::size_t>> links = Links(text, reading, groups);
-  std::vector<std::optional<std::size_t>> next(groups.size());  // the group linked to it
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    if (links[g]) next[*links[g]] = g;
-  }
-
+// Every group planned in turn, each linked one from where the one before it
+// now ends. The groups' Start and Exit are as given again on return.
+std::vector<PlanResult> PlanInTurn(std::vector<PlanGroup>& groups, const Chain& links,
+                                   const Chain& next, const PlanOptions& options) {
   std::vector<PlanResult> plans(groups.size());
   for (std::size_t g = 0; g < groups.size(); ++g) {
     PlanGroup& group = groups[g];
@@ -86,18 +82,54 @@ std::vector<PlanResult> PlanAllGroups(std::string_view text, const Reading& read
       plan.TravelBefore = TravelOf(group, StrokeOrder::FileOrder(group.Strokes.size()));
       std::swap(group.Start, planStart);
     }
+    group.Start = fileStart;
     plans[g] = std::move(plan);
+  }
+  return plans;
+}
+
+Extended ChainTravel(const std::vector<PlanResult>& plans, const Chain& next, std::size_t first,
+                     Extended PlanResult::*travel) {
+  Extended sum = 0.0L;
+  for (std::optional<std::size_t> g = first; g; g = next[*g]) sum += plans[*g].*travel;
+  return sum;
+}
+
+}  // namespace
+
+std::vector<PlanResult> PlanAllGroups(std::string_view text, const Reading& reading,
+                                      std::vector<PlanGroup>& groups, const PlanOptions& options) {
+  const Chain links = Links(text, reading, groups);
+  Chain next(groups.size());  // the group linked to it
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (links[g]) next[*links[g]] = g;
+  }
+  std::vector<PlanResult> plans = PlanInTurn(groups, links, next, options);
+
+  // Improving one group of a chain moves where it ends, and so where the
+  // next one begins: a chain may come out longer than the greedy orders
+  // alone made it. Each chain keeps whichever travels less as a whole.
+  std::vector<PlanResult> greedy;
+  for (std::size_t first = 0; first < groups.size(); ++first) {
+    if (options.Improve == 0 || links[first] || !next[first]) continue;
+    if (greedy.empty()) {
+      PlanOptions noImprovement = options;
+      noImprovement.Improve = 0;
+      greedy = PlanInTurn(groups, links, next, noImprovement);
+    }
+    const auto after = &PlanResult::TravelAfter;
+    if (ChainTravel(greedy, next, first, after) < ChainTravel(plans, next, first, after)) {
+      for (std::optional<std::size_t> g = first; g; g = next[*g]) plans[*g] = greedy[*g];
+    }
   }
 
   // A chain that would not travel less as a whole keeps the file's order.
   for (std::size_t first = 0; first < groups.size(); ++first) {
     if (links[first] || !next[first]) continue;  // not the head of a chain
-    Extended before = 0.0L, after = 0.0L;
-    for (std::optional<std::size_t> g = first; g; g = next[*g]) {
-      before += plans[*g].TravelBefore;
-      after += plans[*g].TravelAfter;
+    if (ChainTravel(plans, next, first, &PlanResult::TravelAfter) <
+        ChainTravel(plans, next, first, &PlanResult::TravelBefore)) {
+      continue;
     }
-    if (after < before) continue;
     for (std::optional<std::size_t> g = first; g; g = next[*g]) KeepFileOrder(plans[*g]);
   }
   return plans;

@@ -6,9 +6,14 @@
 // names X or Y (a tool change, a pause), the later group begins where the
 // earlier one's new last stroke left the machine, not where the file stood:
 // it is planned from there, and the earlier group is planned towards the
-// later one's first stroke. Such linked groups form a chain; when a chain as
-// a whole would travel no less than the file, every group of it keeps the
-// file's order, so the program's travel never grows.
+// later one's first stroke. Such linked groups form a chain. Improving one
+// group of a chain moves where the next begins, so with improvement each
+// chain is also planned without it, and the plan that travels less as a
+// whole is kept (ties to the improved one). When a chain as a whole would
+// travel no less than the file, every group of it keeps the file's order,
+// so the program's travel never grows.
+//
+// The groups are as given again on return.
 //
 // After return there is one PlanResult per group of the reading, and each
 // group's TravelBefore is the file's travel from where the file stands,

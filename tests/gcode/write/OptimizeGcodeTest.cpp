@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -259,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(Findings, CheckedCaseTest, ::testing::ValuesIn(CheckedC
 
 // The drawings in generators' styles, run whole as the command line runs
 // them (default, reversing, improving): each is written, judged the same by
-// the independent check, and has no more travel than before.
+// the independent check, and has no more travel than before; improving
+// travels no more than the default.
 TEST(OptimizeGcode, StylesAreWrittenAndJudgedTheSame) {
   std::vector<std::filesystem::path> styles;
   for (const auto& entry : std::filesystem::directory_iterator(VELLICOR_GCODE_STYLES_DIR)) {
@@ -270,6 +272,7 @@ TEST(OptimizeGcode, StylesAreWrittenAndJudgedTheSame) {
   for (const auto& path : styles) {
     ExpectSameCutsEveryWay(path);
     const std::string input = FileText(path);
+    std::optional<Extended> byDefault;
     for (int way = 0; way < 3; ++way) {
       SCOPED_TRACE(path.filename().string() + " way " + std::to_string(way));
       OptimizeOptions options;
@@ -290,6 +293,10 @@ TEST(OptimizeGcode, StylesAreWrittenAndJudgedTheSame) {
       EXPECT_FALSE(result.output.empty());
       ASSERT_TRUE(result.travel);
       EXPECT_LE(result.travel->after, result.travel->before);
+      if (way == 0) byDefault = result.travel->after;
+      if (way == 2) {
+        EXPECT_LE(result.travel->after, *byDefault);
+      }
     }
   }
 }
