@@ -1,6 +1,7 @@
 #include "Optimize.h"
 
 #include <future>
+#include <optional>
 #include <string>
 
 #include "classic/Workspace.h"
@@ -84,43 +85,56 @@ OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& optio
   return result;
 }
 
-}  // namespace
-
-OptimizeResult Optimize(std::string_view input, const OptimizeOptions& options) {
-  OptimizeResult result;
-  // The classic road's travel is measured by passes of their own over the
-  // input and the output, each on a second thread beside the run and the
-  // check, which do not wait for them: the figures cost little time.
+// The classic run with what a caller may ask of it besides: the check and
+// the travel. Reading the input for the check and measuring the input's
+// travel need nothing of the run, so each goes on a thread of its own beside
+// it, and the output's travel beside the check: on two cores or more they
+// add little time.
+OptimizeResult RunClassicRoad(std::string_view input, const OptimizeOptions& options) {
   std::future<Extended> inputTravel, outputTravel;
-  switch (options.mode) {
-    case Mode::Classic:
-      if (options.measureTravel) {
-        inputTravel = std::async(std::launch::async, [input] { return MeasureRapidTravel(input); });
-      }
-      result = RunClassic(input, options.classic, options.progress);
-      if (options.measureTravel && !result.rejected) {
-        // The output is not changed again until the figure is taken below.
-        outputTravel = std::async(std::launch::async, [output = std::string_view(result.output)] {
-          return MeasureRapidTravel(output);
-        });
-      }
-      if (options.checkClassic && !result.rejected) {
-        if (const auto rule = gcode::check::ClassicToolRule(options.classic.zUp)) {
-          auto check = gcode::check::CheckSameCut(input, result.output, *rule, {});
-          // A program the check cannot read at all (the classic mode passes
-          // any bytes through) is left unjudged: only a cut found changed is
-          // worth a warning.
-          if (!check.Unreadable) {
-            result.check = CheckReport{"z<" + options.classic.zUp, std::move(check)};
-          }
-        }
-      }
-      break;
-    case Mode::GCode:
-      return RunGcode(input, options.gcode);
+  if (options.measureTravel) {
+    inputTravel = std::async(std::launch::async, [input] { return MeasureRapidTravel(input); });
+  }
+  const std::optional<gcode::ToolRule> rule =
+      options.checkClassic ? gcode::check::ClassicToolRule(options.classic.zUp) : std::nullopt;
+  std::future<gcode::check::CheckInput> checkInput;
+  if (rule) {
+    checkInput = std::async(std::launch::async, [input, rule = *rule] {
+      return gcode::check::CheckInput(input, rule, {});
+    });
+  }
+  OptimizeResult result = RunClassic(input, options.classic, options.progress);
+  if (result.rejected) return result;  // the threads are waited for, their work dropped
+
+  if (options.measureTravel) {
+    // The output is not changed again until the figure is taken below.
+    outputTravel = std::async(std::launch::async, [output = std::string_view(result.output)] {
+      return MeasureRapidTravel(output);
+    });
+  }
+  if (rule) {
+    auto check = gcode::check::CheckSameCut(checkInput.get(), result.output);
+    // A program the check cannot read at all (the classic mode passes any
+    // bytes through) is left unjudged: only a cut found changed is worth a
+    // warning.
+    if (!check.Unreadable) {
+      result.check = CheckReport{"z<" + options.classic.zUp, std::move(check)};
+    }
   }
   if (outputTravel.valid()) result.travel = Travel{inputTravel.get(), outputTravel.get()};
   return result;
+}
+
+}  // namespace
+
+OptimizeResult Optimize(std::string_view input, const OptimizeOptions& options) {
+  switch (options.mode) {
+    case Mode::Classic:
+      return RunClassicRoad(input, options);
+    case Mode::GCode:
+      return RunGcode(input, options.gcode);
+  }
+  return {};
 }
 
 }  // namespace vellicor

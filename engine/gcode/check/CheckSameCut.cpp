@@ -237,11 +237,29 @@ std::string ZText(Extended z) {
 
 }  // namespace
 
+CheckInput::CheckInput(std::string_view input, const ToolRule& rule, const CheckOptions& options)
+    : text_(input), rule_(rule), options_(options) {
+  if (!NamesCondition(rule)) return;
+  ReadForCheckOptions readInput;
+  readInput.Reversal = options.ReversalAllowed;
+  reading_ = std::make_unique<CheckReading>(ReadForCheck(input, rule, readInput));
+  if (reading_->Refusal.empty()) FinishArcs(*reading_, reading_->Decimals);
+}
+
+CheckInput::CheckInput(CheckInput&&) noexcept = default;
+CheckInput& CheckInput::operator=(CheckInput&&) noexcept = default;
+CheckInput::~CheckInput() = default;
+
 CheckResult CheckSameCut(std::string_view input, std::string_view output, const ToolRule& rule,
                          const CheckOptions& options) {
-  const std::size_t max = std::max<std::size_t>(options.MaxDifferences, 1);
+  return CheckSameCut(CheckInput(input, rule, options), output);
+}
+
+CheckResult CheckSameCut(CheckInput&& prepared, std::string_view output) {
+  const std::string_view input = prepared.text_;
+  const std::size_t max = std::max<std::size_t>(prepared.options_.MaxDifferences, 1);
   std::vector<Finding> findings;
-  if (!NamesCondition(rule)) {
+  if (!prepared.reading_) {
     // Nothing tells a cut from travel (a program that never moves, say):
     // only an unchanged program can be vouched for.
     CheckResult result;
@@ -250,20 +268,18 @@ CheckResult CheckSameCut(std::string_view input, std::string_view output, const 
     return result;
   }
 
-  ReadForCheckOptions readInput;
-  readInput.Reversal = options.ReversalAllowed;
-  CheckReading in = ReadForCheck(input, rule, readInput);
+  CheckReading& in = *prepared.reading_;
   if (!in.Refusal.empty()) {
     findings.push_back({messages::kInputUnreadable, in.RefusalLine, 0, in.Refusal, {}});
     CheckResult result = Describe(input, output, std::move(findings), max, 0);
     result.Unreadable = true;
     return result;
   }
-  FinishArcs(in, in.Decimals);
 
-  ReadForCheckOptions readOutput = readInput;
+  ReadForCheckOptions readOutput;
+  readOutput.Reversal = prepared.options_.ReversalAllowed;
   readOutput.Limits = &in.Lowest;
-  CheckReading out = ReadForCheck(output, rule, readOutput);
+  CheckReading out = ReadForCheck(output, prepared.rule_, readOutput);
   if (!out.Refusal.empty()) {
     findings.push_back({messages::kOutputUnreadable, 0, out.RefusalLine, out.Refusal, {}});
     CheckResult result = Describe(input, output, std::move(findings), max, in.CuttingMoves);

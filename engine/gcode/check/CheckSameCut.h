@@ -48,6 +48,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,5 +79,30 @@ struct CheckResult {
 
 CheckResult CheckSameCut(std::string_view input, std::string_view output, const ToolRule& rule,
                          const CheckOptions& options);
+
+struct CheckReading;
+
+// The input read for the check ahead of the output: reading it is half the
+// check's work and needs nothing of the output, so a caller may read it
+// while the output is still being made (on another thread). The input's
+// text must outlive it. Nothing is thrown for any content.
+class CheckInput {
+ public:
+  CheckInput(std::string_view input, const ToolRule& rule, const CheckOptions& options);
+  CheckInput(CheckInput&&) noexcept;
+  CheckInput& operator=(CheckInput&&) noexcept;
+  ~CheckInput();
+
+ private:
+  friend CheckResult CheckSameCut(CheckInput&& input, std::string_view output);
+  std::string_view text_;
+  ToolRule rule_;
+  CheckOptions options_;
+  std::unique_ptr<CheckReading> reading_;  // none where the rule tells nothing
+};
+
+// The same result as CheckSameCut(input, output, rule, options) above; the
+// reading is used up.
+CheckResult CheckSameCut(CheckInput&& input, std::string_view output);
 
 }  // namespace vellicor::gcode::check
