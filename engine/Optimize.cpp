@@ -6,6 +6,7 @@
 
 #include "classic/Workspace.h"
 #include "core/Errors.h"
+#include "core/ExtendedPrecision.h"
 #include "core/LineCount.h"
 #include "core/RapidTravel.h"
 #include "gcode/check/ClassicToolRule.h"
@@ -85,6 +86,16 @@ OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& optio
   return result;
 }
 
+// `work` on a thread of its own, at the engine's precision: a new thread's
+// x87 unit may round to 53 bits (32-bit Windows starts threads so).
+template <typename Work>
+auto Beside(Work work) {
+  return std::async(std::launch::async, [work = std::move(work)] {
+    EnsureExtendedPrecision();
+    return work();
+  });
+}
+
 // The classic run with what a caller may ask of it besides: the check and
 // the travel. Reading the input for the check and measuring the input's
 // travel need nothing of the run, so each goes on a thread of its own beside
@@ -93,24 +104,22 @@ OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& optio
 OptimizeResult RunClassicRoad(std::string_view input, const OptimizeOptions& options) {
   std::future<Extended> inputTravel, outputTravel;
   if (options.measureTravel) {
-    inputTravel = std::async(std::launch::async, [input] { return MeasureRapidTravel(input); });
+    inputTravel = Beside([input] { return MeasureRapidTravel(input); });
   }
   const std::optional<gcode::ToolRule> rule =
       options.checkClassic ? gcode::check::ClassicToolRule(options.classic.zUp) : std::nullopt;
   std::future<gcode::check::CheckInput> checkInput;
   if (rule) {
-    checkInput = std::async(std::launch::async, [input, rule = *rule] {
-      return gcode::check::CheckInput(input, rule, {});
-    });
+    checkInput =
+        Beside([input, rule = *rule] { return gcode::check::CheckInput(input, rule, {}); });
   }
   OptimizeResult result = RunClassic(input, options.classic, options.progress);
   if (result.rejected) return result;  // the threads are waited for, their work dropped
 
   if (options.measureTravel) {
     // The output is not changed again until the figure is taken below.
-    outputTravel = std::async(std::launch::async, [output = std::string_view(result.output)] {
-      return MeasureRapidTravel(output);
-    });
+    outputTravel =
+        Beside([output = std::string_view(result.output)] { return MeasureRapidTravel(output); });
   }
   if (rule) {
     auto check = gcode::check::CheckSameCut(checkInput.get(), result.output);
