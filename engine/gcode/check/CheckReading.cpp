@@ -202,9 +202,12 @@ void Reader::NoteTravel(const Position& from, const Position& to, std::uint64_t 
   if (!rule_.ZDownAtOrBelow || !from[2].Known || !to[2].Known) {
     return;
   }
-  const Extended low = std::min(from[2].Value, to[2].Value);
   const bool inXY = !(from[0] == to[0]) || !(from[1] == to[1]) || !from[0].Known ||
                     !from[1].Known;
+  // A travel passes through both heights; a vertical move only reaches the
+  // one it goes to: going up, it leaves where the move before it (judged on
+  // its own) left the tool.
+  const Extended low = inXY ? std::min(from[2].Value, to[2].Value) : to[2].Value;
   auto lower = [&](std::optional<Extended>& lowest) {
     if (!lowest || low < *lowest) {
       lowest = low;

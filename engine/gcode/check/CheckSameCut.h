@@ -25,7 +25,8 @@
 //      their depths, are compared as a multiset of their own;
 //   4. with a rule that uses Z: no tool-up move goes lower than the input's
 //      tool-up moves went (moves that travel in XY against the input's
-//      travel, vertical moves against any tool-up move).
+//      travel, vertical moves, by the height they go to, against any
+//      tool-up move).
 // Coordinates are compared exactly as read from the text ("X1.50" equals
 // "X1.5"), except arc centres given by I J K: those are compared rounded to
 // the input's finest decimal, so that an arc drawn backwards, whose offsets

@@ -108,6 +108,16 @@ std::vector<Row> Rows() {
        "G21\nG90\nM5\nG0 X20 Y0\nS500\nF1000\nM3\nG1 X30 Y0\nM5\nG0 X0 Y0\nM3 S500\n"
        "G1 X10 Y0 F1000\nM5\n",
        true},
+      // A lift from below every tool-up height of the input: the move that
+      // brought the tool there (a cut that ends above the rule) is the
+      // input's own, and the lift only goes up from it.
+      {"LiftFromWhereALastCutEndedLow",
+       "G21\nG90\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F100\nG1 X10 Y0\nG0 Z5\nG0 X20 Y0\nG1 Z-1\n"
+       "G1 X30 Y0\nG0 Z0.5 X0 Y0\nM2\n",
+       fx::ZRule(), false,
+       "G21\nG90\nG0 Z5\nG0 X20 Y0\nG1 Z-1 F100\nG1 X30 Y0\nG0 Z0.5 X0 Y0\nG0 Z5\nG0 X0 Y0\n"
+       "G1 Z-1 F100\nG1 X10 Y0\nG0 Z5\nM2\n",
+       true},
 
       // Wrong outputs.
       {"CutLineDropped", fx::kOnOffLaser, fx::OnOffRule(), false,
