@@ -11,7 +11,6 @@ std::string_view KeptReasonText(KeptReason reason) {
       return "it relies on a power, servo value or height not set before it";
     case KeptReason::ToolStillDown: return "it ends with the tool down";
     case KeptReason::ToolDownBefore: return "it starts with the tool already down";
-    case KeptReason::ApproachAtDepth: return "it is approached at cutting depth, switched off";
     case KeptReason::SpindleChange: return "it starts or stops the spindle";
     case KeptReason::CompensationOn: return "cutter compensation is in force";
     case KeptReason::PositionAfter: return "a line after it relies on where it ends";

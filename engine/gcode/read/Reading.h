@@ -58,9 +58,6 @@ enum class KeptReason : std::uint8_t {
   UnknownSetting,  // it relies on a power, servo value or height a later stroke sets
   ToolStillDown,   // it ends with the tool down: the lines after it continue it
   ToolDownBefore,  // the tool is already down where it starts: no travel can reach it
-  // It is approached at cutting depth with the switch of the rule off: a
-  // travel written to it would reach that depth before the switch is set.
-  ApproachAtDepth,
   SpindleChange,   // it starts or stops a spindle that is not the tool rule's switch
   CompensationOn,  // cutter compensation is in force
   PositionAfter,   // a line after it moves relative to where it ends (one axis only)

@@ -194,13 +194,6 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     if (lifts_ && s.Kept == KeptReason::Movable && MoveIsDown(rule_, before, before)) {
       s.Kept = KeptReason::ToolDownBefore;
     }
-    // Where the rule's switch and its height both tell, the tool may be up
-    // at cutting depth, switched off; the switch a stroke expects is set
-    // after the travel written to it, which would then reach that depth on.
-    if (rule_.ZDownAtOrBelow && s.Kept == KeptReason::Movable && before.HasZ() &&
-        before.Z <= *rule_.ZDownAtOrBelow) {
-      s.Kept = KeptReason::ApproachAtDepth;
-    }
     s.Reversible = true;
     if (!groupHasTravel_ && !groupStart_) groupStart_ = PositionOf(before);
   }

@@ -145,13 +145,6 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nM280 P0 S50\nG0 X0 Y0\nM280 P0 S30\nG1 X10 Y0 F2000\nT2 M6\nG0 X10 Y10\n"
        "M280 P0 S50\nG0 X0 Y10\nM280 P0 S30\nG1 X0 Y20\nM280 P0 S50\nM2\n",
        "pen", "servo:30", true, true},
-      // Switched off, the spindle travels to the second stroke at cutting
-      // depth (Z-1). Written after the third, which ends switched on, its
-      // travel would go down to Z-1 before its M3's state was set: a cut.
-      {"approached_at_depth_switched_off",
-       "G21\nG90\nG0 Z5\nG0 X0 Y0\nM3 S1000\nG1 Z-1 F100\nG1 X10 Y0 F500\nM5\nG0 X50 Y0\n"
-       "M3\nG1 X60 Y0\nM5\nG0 Z5\nG0 X12 Y0\nM3\nG1 Z-1 F100\nG1 X20 Y0 F500\nG0 Z5\nM5\nM2\n",
-       "auto", "auto", false, true},
       // The first stroke burns at the S that nothing has set yet; the second
       // sets S500 for the rest. Moved after it, the first would burn at 500.
       {"laser_power_not_yet_set",
