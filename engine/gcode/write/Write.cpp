@@ -68,7 +68,18 @@ void WriteTravel(WrittenProgram& out, const Stroke& stroke, XY to) {
   if (!itself && (!now.HasXY() || now.X != to.X || now.Y != to.Y)) {
     TravelMove(out, to, std::nullopt);
   }
-  if (stroke.HasZ && now.Z != stroke.ApproachZ) TravelMove(out, std::nullopt, stroke.ApproachZ);
+  if (stroke.HasZ && now.Z != stroke.ApproachZ) {
+    // Where Z and the spindle both tell up from down, the input may have
+    // travelled at cutting depth switched off: going down there, the spindle
+    // is switched off first, as the stroke expects it, not after.
+    const bool switchedOn = now.Modal.Spindle == SpindleState::Clockwise ||
+                            now.Modal.Spindle == SpindleState::CounterClockwise;
+    if (stroke.ApproachZ < now.Z && switchedOn && stroke.Expected.Spindle == SpindleState::Off) {
+      RestoreModes(out, stroke.Expected, ModesToRestore{false, false, false, true},
+                   stroke.OwnLine);
+    }
+    TravelMove(out, std::nullopt, stroke.ApproachZ);
+  }
 }
 
 void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& reading,

@@ -145,6 +145,21 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nM280 P0 S50\nG0 X0 Y0\nM280 P0 S30\nG1 X10 Y0 F2000\nT2 M6\nG0 X10 Y10\n"
        "M280 P0 S50\nG0 X0 Y10\nM280 P0 S30\nG1 X0 Y20\nM280 P0 S50\nM2\n",
        "pen", "servo:30", true, true},
+      // Switched off, the spindle travels to the second stroke at cutting
+      // depth (Z-1). Written after the third, which ends switched on by a
+      // lift, its travel must switch off before it goes down to Z-1.
+      {"approached_at_depth_switched_off",
+       "G21\nG90\nG0 Z5\nG0 X0 Y0\nM3 S1000\nG1 Z-1 F100\nG1 X10 Y0 F500\nM5\nG0 X50 Y0\n"
+       "M3\nG1 X60 Y0\nM5\nG0 Z5\nG0 X12 Y0\nM3\nG1 Z-1 F100\nG1 X20 Y0 F500\nG0 Z5\nM5\nM2\n",
+       "auto", "auto", false, false},
+      // A tool-up move that also names the plane: the line is the file's
+      // own, and stays where it is (it was dropped as travel, G17 written
+      // on a line of its own).
+      {"plane_named_on_a_travel_line",
+       "G90\nM03 S24000\nG00 Z5\nG00 X14 Y68\nG00 Z0.5\nG01 Z.972G017 Y85\nG01 Z-1 F300\n"
+       "G01 X26 Y84 F1200\nG00 Z5\nG00 X94 Y44\nG01 Z-1 F300\nG01 X101 Y44 F1200\nG00 Z5\n"
+       "G00 X27 Y80\nG01 Z-1 F300\nG01 X30 Y80 F1200\nG00 Z5\nM30\n",
+       "auto", "auto", false, false},
       // The first stroke burns at the S that nothing has set yet; the second
       // sets S500 for the rest. Moved after it, the first would burn at 500.
       {"laser_power_not_yet_set",
