@@ -51,12 +51,14 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
   if (movesXY && !down) {
     // A travel whose S lifts a servo pen (the lift on the move itself,
     // "G1 X5 S30") cannot be dropped either: the lift would go with it.
-    // Nor one that names a plane or arc mode ("G01 Z.972 G017 Y85.95"):
-    // the line, not only the setting, is the file's own.
+    // Nor one that names a plane or arc mode ("G01 Z.972 G017 Y85.95") or
+    // dwells ("G04 X50.8 Y30.48"): the line, not only the setting, is the
+    // file's own.
     const bool switches = (rule_.ServoDownValue && SwitchesDown(rule_, before.Modal) &&
                            !SwitchesDown(rule_, meaning.After.Modal)) ||
                           meaning.Has(LineMeaning::kSetsPlane) ||
-                          meaning.Has(LineMeaning::kSetsArcMode);
+                          meaning.Has(LineMeaning::kSetsArcMode) ||
+                          meaning.Has(LineMeaning::kDwell);
     if (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment ||
         switches) {
       // A travel that also does something else cannot be dropped; nor can

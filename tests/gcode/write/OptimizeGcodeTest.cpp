@@ -160,6 +160,12 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G01 X26 Y84 F1200\nG00 Z5\nG00 X94 Y44\nG01 Z-1 F300\nG01 X101 Y44 F1200\nG00 Z5\n"
        "G00 X27 Y80\nG01 Z-1 F300\nG01 X30 Y80 F1200\nG00 Z5\nM30\n",
        "auto", "auto", false, false},
+      // A dwell that names X and Y moves the tool up there: the line stays
+      // where it is (it was dropped as travel).
+      {"dwell_naming_x_and_y",
+       "G21\nG90\nG00 Z5\nM03 S20000\nG00 X10 Y10\nG01 Z-1.8 F200\nG00 Z2\nG04 X50.8 Y30.48\n"
+       "G01 Z-1.8 F200\nG00 Z2\nG00 X12.7 Y10.16\nG01 Z-1.8 F100\nG00 Z2\nM30\n",
+       "auto", "auto", false, false},
       // The first stroke burns at the S that nothing has set yet; the second
       // sets S500 for the rest. Moved after it, the first would burn at 500.
       {"laser_power_not_yet_set",
