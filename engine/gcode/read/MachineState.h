@@ -38,6 +38,9 @@ enum class DistanceMode : std::uint8_t { Unset, Absolute, Relative };    // G90 
 enum class ArcDistanceMode : std::uint8_t { Unset, Absolute, Relative };  // G90.1 G91.1
 enum class SpindleState : std::uint8_t { Unset, Off, Clockwise, CounterClockwise };  // M5 M3 M4
 
+inline bool IsTurning(SpindleState s) {
+  return s == SpindleState::Clockwise || s == SpindleState::CounterClockwise;
+}
 inline bool IsCannedCycle(MotionCode m) { return m >= MotionCode::G81; }
 inline bool IsArc(MotionCode m) { return m == MotionCode::G2 || m == MotionCode::G3; }
 

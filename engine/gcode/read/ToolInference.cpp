@@ -63,10 +63,6 @@ std::optional<Extended> MostMoves(const std::map<Extended, std::uint64_t>& count
   return best;
 }
 
-bool SpindleOn(const Modes& md) {
-  return md.Spindle == SpindleState::Clockwise || md.Spindle == SpindleState::CounterClockwise;
-}
-
 }  // namespace
 
 void FileFacts::Observe(const MachineState& before, const Words& words,
@@ -102,8 +98,8 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
       words.MCount == 0) {
     PowerStandalone = true;
   }
-  const bool on = SpindleOn(md) && (!md.HasS() || md.S > 0.0L);
-  Spindle = Spindle || SpindleOn(md);
+  const bool on = IsTurning(md.Spindle) && (!md.HasS() || md.S > 0.0L);
+  Spindle = Spindle || IsTurning(md.Spindle);
   if (on) {
     if (SawOn && OffMoved && !OffToolChange) ++OffPeriodsWithMoves;
     SawOn = true;

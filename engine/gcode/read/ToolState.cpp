@@ -4,9 +4,7 @@ namespace vellicor::gcode {
 
 bool SwitchesDown(const ToolRule& rule, const Modes& modal) {
   if (rule.SpindleOnOff) {
-    const bool on =
-        modal.Spindle == SpindleState::Clockwise || modal.Spindle == SpindleState::CounterClockwise;
-    if (!on) return false;  // a controller starts with the spindle off
+    if (!IsTurning(modal.Spindle)) return false;  // a controller starts with the spindle off
     if (modal.HasS() && !(modal.S > 0.0L)) return false;
   }
   // An S not set yet is a controller's S0.

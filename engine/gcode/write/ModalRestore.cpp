@@ -80,9 +80,7 @@ void RestoreModes(WrittenProgram& out, const Modes& target, const ModesToRestore
     if (servo->P) line.Value('P', *servo->P);
     out.Add(line.Value('S', target.Servo));
   }
-  if (what.Switches && (target.Spindle == SpindleState::Clockwise ||
-                        target.Spindle == SpindleState::CounterClockwise) &&
-      target.Spindle != now.Spindle) {
+  if (what.Switches && IsTurning(target.Spindle) && target.Spindle != now.Spindle) {
     out.Add(out.NewLine().M(target.Spindle == SpindleState::Clockwise ? 30 : 40));
   }
   if (what.Motion && target.Motion != MotionCode::Unset && target.Motion != now.Motion) {

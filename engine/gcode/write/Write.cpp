@@ -72,9 +72,8 @@ void WriteTravel(WrittenProgram& out, const Stroke& stroke, XY to) {
     // Where Z and the spindle both tell up from down, the input may have
     // travelled at cutting depth switched off: going down there, the spindle
     // is switched off first, as the stroke expects it, not after.
-    const bool switchedOn = now.Modal.Spindle == SpindleState::Clockwise ||
-                            now.Modal.Spindle == SpindleState::CounterClockwise;
-    if (stroke.ApproachZ < now.Z && switchedOn && stroke.Expected.Spindle == SpindleState::Off) {
+    if (stroke.ApproachZ < now.Z && IsTurning(now.Modal.Spindle) &&
+        stroke.Expected.Spindle == SpindleState::Off) {
       RestoreModes(out, stroke.Expected, ModesToRestore{false, false, false, true},
                    stroke.OwnLine);
     }
