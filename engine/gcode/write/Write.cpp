@@ -69,11 +69,11 @@ void WriteTravel(WrittenProgram& out, const Stroke& stroke, XY to) {
     TravelMove(out, to, std::nullopt);
   }
   if (stroke.HasZ && now.Z != stroke.ApproachZ) {
-    // Where Z and the spindle both tell up from down, the input may have
-    // travelled at cutting depth switched off: going down there, the spindle
-    // is switched off first, as the stroke expects it, not after.
-    if (stroke.ApproachZ < now.Z && IsTurning(now.Modal.Spindle) &&
-        stroke.Expected.Spindle == SpindleState::Off) {
+    // Where Z and a switch (spindle, laser, servo) both tell up from down,
+    // the input may have travelled at cutting depth switched off: going down
+    // there, the switches are set first, as the stroke was approached, not
+    // after (lower is never more up, so the way down is as up as the end).
+    if (stroke.ApproachZ < now.Z) {
       RestoreModes(out, stroke.Expected, ModesToRestore{false, false, false, true},
                    stroke.OwnLine);
     }
@@ -98,11 +98,11 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
   };
   copyLead(stroke.FirstLine, firstTravel);
   FollowStroke(text, reading, stroke, run);
-  WriteTravel(out, stroke, reversed ? stroke.End : stroke.Start);
-  copyLead(firstTravel, stroke.OwnLine);
   if (!out.Servo()) {
     for (const RunLine& line : run) out.LearnServo(line.Said, line.Meaning);
   }
+  WriteTravel(out, stroke, reversed ? stroke.End : stroke.Start);
+  copyLead(firstTravel, stroke.OwnLine);
   // A reversed stroke's moves carry their own G word, feed and power.
   const std::size_t relying = reversed ? FirstXYMove(run) : run.size();
   RestoreModes(out, stroke.Expected, ReliedOn(MeaningsOf(run, 0, relying)), stroke.OwnLine);

@@ -152,6 +152,14 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nG0 Z5\nG0 X0 Y0\nM3 S1000\nG1 Z-1 F100\nG1 X10 Y0 F500\nM5\nG0 X50 Y0\n"
        "M3\nG1 X60 Y0\nM5\nG0 Z5\nG0 X12 Y0\nM3\nG1 Z-1 F100\nG1 X20 Y0 F500\nG0 Z5\nM5\nM2\n",
        "auto", "auto", false, false},
+      // The same with a servo pen whose Z also tells up from down: written
+      // after the third stroke, which ends lifted by Z with the pen still
+      // down, the travel must lift the pen before it goes down to Z0.
+      {"approached_at_depth_pen_lifted",
+       "G21\nG90\nG0 Z5\nG0 X0 Y0\nM280 P0 S0\nG1 Z0 F100\nG1 X10 Y0 F500\nM280 P0 S50\n"
+       "G0 X50 Y0\nM280 P0 S0\nG1 X60 Y0\nM280 P0 S50\nG0 Z5\nG0 X12 Y0\nM280 P0 S0\n"
+       "G1 Z0 F100\nG1 X20 Y0 F500\nG0 Z5\nM280 P0 S50\nM2\n",
+       "auto", "auto", false, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
