@@ -14,6 +14,7 @@ std::string_view KeptReasonText(KeptReason reason) {
     case KeptReason::SpindleChange: return "it starts or stops the spindle";
     case KeptReason::CompensationOn: return "cutter compensation is in force";
     case KeptReason::PositionAfter: return "a line after it relies on where it ends";
+    case KeptReason::UnknownApproach: return "it is reached from a height not known";
   }
   return "kept";
 }

@@ -61,6 +61,7 @@ enum class KeptReason : std::uint8_t {
   SpindleChange,   // it starts or stops a spindle that is not the tool rule's switch
   CompensationOn,  // cutter compensation is in force
   PositionAfter,   // a line after it moves relative to where it ends (one axis only)
+  UnknownApproach, // reached straight from a move whose start height is not known
 };
 
 std::string_view KeptReasonText(KeptReason reason);

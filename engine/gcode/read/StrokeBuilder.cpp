@@ -42,10 +42,14 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
   }
   const bool movesXY = meaning.Has(LineMeaning::kMovesXY);
   const bool down = meaning.Has(LineMeaning::kMoves) && MoveIsDown(rule_, before, meaning.After);
-  if (movesXY && !down && rule_.ZDownAtOrBelow && !meaning.After.HasZ()) {
-    // No Z yet: the tool may be down (the check counts such a move as a
-    // cut), so it is neither dropped as travel nor crossed.
+  if (movesXY && !down && rule_.ZDownAtOrBelow && !before.HasZ()) {
+    // No Z yet where the move starts ("G00 Z2 X10 Y10" as a file's first
+    // move): the tool may be down (the check counts such a move as a cut),
+    // so it is neither dropped as travel nor crossed.
     Barrier(index, BarrierKind::UnknownHeight, before, true);
+    // The stroke it leads straight to is approached at that move's end
+    // height, which no travel of the file is known to pass at: it stays.
+    approachUnknown_ = true;
     return;
   }
   if (movesXY && !down) {
@@ -195,6 +199,10 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     if (rule_.ZDownAtOrBelow && !before.HasZ() && s.Kept == KeptReason::Movable) {
       s.Kept = KeptReason::UnknownState;
     }
+    if (approachUnknown_ && !groupHasTravel_ && s.Kept == KeptReason::Movable) {
+      s.Kept = KeptReason::UnknownApproach;
+    }
+    approachUnknown_ = false;
     // The tool left down across a barrier (or down from the file's start):
     // a travel to this stroke, or to its other end, would cut.
     if (lifts_ && s.Kept == KeptReason::Movable && MoveIsDown(rule_, before, before)) {
@@ -504,6 +512,7 @@ void StrokeBuilder::CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine
   groupAfter_.clear();
   groupHasTravel_ = false;
   travelSinceClose_ = false;
+  approachUnknown_ = false;
   leadFirst_.reset();
   groupStart_.reset();
 }

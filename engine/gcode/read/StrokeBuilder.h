@@ -109,6 +109,7 @@ class StrokeBuilder {
   std::uint32_t groupFirst_ = 0, groupFirstStroke_ = 0;
   bool groupHasTravel_ = false;
   bool travelSinceClose_ = false;
+  bool approachUnknown_ = false;  // the group opens with a move from a height not known
   std::optional<std::uint32_t> leadFirst_;
   std::optional<XY> groupStart_;
   // The first XY move after the last stroke closed: none yet, naming both X and Y, or not.

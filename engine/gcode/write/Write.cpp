@@ -172,7 +172,7 @@ bool PositionDiffers(const MachineState& input, const MachineState& written) {
 // can be travelled to anew.
 bool StartIsKnown(const Stroke& stroke) {
   return stroke.Kept != KeptReason::UnknownStart && stroke.Kept != KeptReason::UnknownState &&
-         stroke.Kept != KeptReason::ToolDownBefore;
+         stroke.Kept != KeptReason::ToolDownBefore && stroke.Kept != KeptReason::UnknownApproach;
 }
 
 }  // namespace

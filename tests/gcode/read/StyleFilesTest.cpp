@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         // stroke (down at Z0), and a stroke that moves Z with XY is never reversed.
         StyleCase{"drag-knife-ramp.gcode", kZ, "3/1, kept:"},
         // G0 X Y Z from a cut at Z-1 moves in the material: one stroke throughout.
-        StyleCase{"g0-xyz-travel.gcode", kZ, "1/1, kept:"},
+        StyleCase{"g0-xyz-travel.gcode", kZ, "1/2, kept: 4-13 it is reached from a height not known"},
         StyleCase{"msg-comments.nc", kZ, "3/1, kept:"},
         // The program number before the first words is read as a comment.
         StyleCase{"fanuc-program-number.nc", kZ, "4/9, kept:"},

@@ -160,6 +160,15 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G0 X50 Y0\nM280 P0 S0\nG1 X60 Y0\nM280 P0 S50\nG0 Z5\nG0 X12 Y0\nM280 P0 S0\n"
        "G1 Z0 F100\nG1 X20 Y0 F500\nG0 Z5\nM280 P0 S50\nM2\n",
        "auto", "auto", false, false},
+      // The file's first move goes to Z2 from a height not known, straight
+      // to the first stroke. It cuts as far as anyone knows, so it stays;
+      // and no travel of the file is known to pass at Z2, so the stroke it
+      // leads to stays too (moved, it was travelled to at Z2).
+      {"first_move_from_a_height_not_known",
+       "G21\nG90\nG00 Z2 X10 Y10\nG01 Z-0.1 F100\nG01 X100 Y10 F400\nG00 Z2.54\nG00 X11 Y10\n"
+       "G01 Z-0.1 F100\nG01 X12 Y10 F400\nG00 Z2.54\nG00 X101 Y10\nG01 Z-0.1 F100\n"
+       "G01 X102 Y10 F400\nG00 Z5\nM30\n",
+       "pen", "auto", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).

@@ -127,11 +127,10 @@ const std::vector<WriteCase>& Cases() {
        "0,2,1",
        "G21\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F300\nG1 X1 Y0\nG0 Z5\nG0 X2 Y0\nG1 Z-1\nG1 X3 Y0\nG0 Z5\n"
        "G0 X9 Y9\nG1 Z-1\nG1 X9 Y8\nG0 Z5\n"},
-      // Inches, four decimals, G00: the travel in the same style, the height
-      // first since nothing named it before the first stroke written; a
-      // comment on a reversed move stays on it.
+      // Inches, four decimals, G00: the travel in the same style; a comment
+      // on a reversed move stays on it.
       {"inch_two_digit_g_four_decimals",
-       "G20\nG90\nG00 X0.0000 Y0.0000 Z0.1000\nG01 Z-0.0100 F10.0\n"
+       "G20\nG90\nG00 Z0.1000\nG00 X0.0000 Y0.0000\nG01 Z-0.0100 F10.0\n"
        "G01 X0.2500 Y0.1250 F20.0 (edge)\nG00 Z0.1000\nG00 X1.5000 Y1.5000 Z0.1000\n"
        "G01 Z-0.0100 F10.0\n"
        "G01 X1.6250 Y1.5000 F20.0\nG00 Z0.1000\nM02\n",
