@@ -52,6 +52,7 @@ struct Machine {
   int FeedMode = 940;
   int Units = 0;     // G20 or G21 times ten; 0 until the program names one
   int Distance = 0;  // G90 or G91 times ten; 0 until the program names one
+  int WorkFrame = 0;  // G54 to G59.3 times ten; 0 until the program names one
   bool RetractToR = false;  // G99
   Coordinate Feed, Speed, Servo;
   int Spindle = 50;  // M5
@@ -456,6 +457,11 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
             break;
           case Role::Frame:
           case Role::ToolLength:
+            if (word.Code >= 540 && word.Code <= 593) {
+              // The work frame in force named again moves nothing.
+              if (word.Code == m_.WorkFrame) break;
+              m_.WorkFrame = word.Code;
+            }
             if (frame != Role::Frame) frame = role;
             break;
           default:

@@ -65,6 +65,8 @@ struct Row {
 
 std::vector<Row> Rows() {
   static const std::string workOffsetMill = Edited(kToolLengthMill, {{"G43 Z5 H1", "G55 Z5"}});
+  static const std::string sameOffsetMill =
+      Edited(kToolLengthMill, {{"G21 G90", "G21 G90 G54"}, {"G43 Z5 H1", "G54 Z5"}});
   return {
       // Correct outputs.
       {"ServoPenUnchanged", fx::kServoPen, fx::ServoRule(), false, std::string(fx::kServoPen),
@@ -91,6 +93,12 @@ std::vector<Row> Rows() {
        std::string(fx::kCycleDrillMoved), true},
       {"FirstStrokeAfterToolLengthOffsetMoved", kToolLengthMill, fx::ZRule(), false,
        std::string(kToolLengthMillMoved), true},
+      // The work frame in force named again ("G54" at every operation's
+      // start, as CAM posts write it) moves nothing: the stroke after it may
+      // move as after any other line.
+      {"FirstStrokeAfterTheSameWorkOffsetMoved", sameOffsetMill, fx::ZRule(), false,
+       Edited(kToolLengthMillMoved, {{"G21 G90", "G21 G90 G54"}, {"G43 Z5 H1", "G54 Z5"}}),
+       true},
       // A second "G21" in a millimetre program changes nothing: it may go
       // with the stroke it stood before.
       {"RepeatedUnitsLineMovedWithAStroke",
