@@ -405,12 +405,13 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
     switch (word.Letter) {
       case 'G': {
         const Role role = RoleOfG(word.Code);
-        // A units or distance word that names the mode already in force
-        // changes nothing, so it is no barrier (a generator's header written
+        // A units, distance or work frame word that names the mode already in
+        // force changes nothing, so it is no barrier (a generator's header written
         // twice); a kept line all the same.
         const bool units = word.Code == 200 || word.Code == 210;
         const bool repeated = (units && m_.Units == word.Code) ||
-                              (role == Role::Distance && m_.Distance == word.Code);
+                              (role == Role::Distance && m_.Distance == word.Code) ||
+                              (role == Role::Frame && m_.WorkFrame == word.Code);
         barrier = barrier || (IsBarrier(role) && !repeated);
         if (units) {
           m_.Units = word.Code;
@@ -539,9 +540,10 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
   }
   const bool spindleOn = m_.Spindle == 30 || m_.Spindle == 40;
   const bool speedOrSpindle = words.Last['S' - 'A'] != nullptr || words.SpindleCode >= 0;
-  if (!words.HasServoCode && speedOrSpindle && spindleOn && m_.Speed.Known) {
+  if (rule_.ServoByM3 && !words.HasServoCode && speedOrSpindle && spindleOn && m_.Speed.Known) {
     // A pen servo moved by M3 goes to the S in force: one on the M3's line,
-    // one set before it, or one set while M3 is in force.
+    // one set before it, or one set while M3 is in force. (Where M3 runs a
+    // spindle or a laser, its S and state are compared as they stand.)
     m_.Servo = m_.Speed;
   }
   if (frame == Role::Frame) {

@@ -54,7 +54,11 @@ ModesToRestore ReliedOn(const std::vector<LineMeaning>& run) {
 void RestoreModes(WrittenProgram& out, const Modes& target, const ModesToRestore& what,
                   std::uint32_t lineIndex) {
   const Modes& now = out.State().Modal;
-  if (what.Switches && target.Spindle == SpindleState::Off && now.Spindle != SpindleState::Off) {
+  // A controller starts with the spindle (or laser) off: a stroke from
+  // before the file's first M3 or M4 expects it off too.
+  const bool off = target.Spindle == SpindleState::Off ||
+                   (target.Spindle == SpindleState::Unset && IsTurning(now.Spindle));
+  if (what.Switches && off && now.Spindle != SpindleState::Off) {
     out.Add(out.NewLine().M(50));
   }
   if (what.Switches && target.Plane != PlaneCode::Unset && target.Plane != now.Plane) {

@@ -80,6 +80,7 @@ M2
 inline ToolRule ServoRule() {
   ToolRule rule;
   rule.ServoDownValue = 90.0L;
+  rule.ServoByM3 = true;  // kServoPen moves its servo with M3 S..
   return rule;
 }
 

@@ -169,6 +169,14 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G01 Z-0.1 F100\nG01 X12 Y10 F400\nG00 Z2.54\nG00 X101 Y10\nG01 Z-0.1 F100\n"
        "G01 X102 Y10 F400\nG00 Z5\nM30\n",
        "pen", "auto", true, false},
+      // The second stroke burns before the file's first M4, with the laser
+      // off as a controller starts; written after the third, which turns it
+      // on, it gets an M5 first. (Under the G0 rule M4's S is the laser's
+      // power, not a servo's position: the check compares it as power.)
+      {"cut_before_the_first_m4_moved_after_it",
+       "G21\nG90\nG0 X100 Y0\nG1 X101 Y0 F1000\nS0\nG0 X0 Y0\nG1 X10 Y0\nG0 X53 Y0\nM4\n"
+       "G0 X60 Y0\nG1 X70 Y0\nM5\nM2\n",
+       "auto", "auto", false, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
