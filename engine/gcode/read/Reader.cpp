@@ -117,6 +117,11 @@ Reading Read(std::string_view text, const ReadOptions& options) {
   // STEP 2: the tool rule and the machine kind.
   if (options.Tool) {
     r.Rule = *options.Tool;
+    // A servo named by the user in a file without servo commands, where M3
+    // S.. sets the values (grbl servo pens), is moved by M3.
+    if (r.Rule.ServoDownValue && facts.ServoCommands == 0 && !facts.M3Values.empty()) {
+      r.Rule.ServoByM3 = true;
+    }
     r.Machine = MachineForRule(r.Rule, facts, r.MachineReason);
   } else {
     ToolChoice choice = InferTool(facts);

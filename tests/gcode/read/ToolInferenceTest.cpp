@@ -84,6 +84,30 @@ TEST(ToolInference, UserRuleAndMachineOverrideInference) {
   EXPECT_EQ(r.MachineReason, "named by the user");
 }
 
+// A servo named by the user moves by M3 S.. where the file has no servo
+// commands (a grbl servo pen), by M280/M300 where it has them: naming the
+// rule the file's own reading infers finds the same strokes. (Taken the
+// other way, a grbl pen's M3 S.. moved nothing: one stroke, nothing moved.)
+TEST(ToolInference, UserServoRuleFollowsTheFilesServoCommands) {
+  struct Case {
+    const char* File;
+    const char* Rule;
+    bool ByM3;
+  };
+  for (const Case& c : {Case{"grbl-servo-m3.gcode", "servo:90", true},
+                        Case{"marlin-servo-pen.gcode", "servo:0", false}}) {
+    const std::string text = testing::Style(c.File);
+    const Reading inferred = Read(text);
+    ReadOptions options;
+    options.Tool = ParseToolOption(c.Rule);
+    const Reading named = Read(text, options);
+    EXPECT_EQ(named.Rule.ServoByM3, c.ByM3) << c.File;
+    EXPECT_EQ(inferred.Rule.ServoByM3, c.ByM3) << c.File;
+    EXPECT_GT(named.Strokes.size(), 1U) << c.File;
+    EXPECT_EQ(named.Strokes.size(), inferred.Strokes.size()) << c.File;
+  }
+}
+
 struct OptionCase {
   const char* Text;
   const char* Rule;  // ToolRuleText, or "auto" for nullopt, or "error"
