@@ -597,13 +597,15 @@ CheckReading ReadForCheck(std::string_view text, const ToolRule& rule,
                           const ReadForCheckOptions& options) {
   CheckReading out;
   // Room for a move per line (most lines of a big program are moves; a move
-  // takes at least three bytes): growing the vector would copy it again and
-  // again.
+  // takes at least three bytes), and a touch point besides where reversal is
+  // allowed: growing the vector would hold the old and the new copy at once,
+  // the run's peak of memory. Room never written takes no memory.
   std::size_t lineEnds = 0;
   for (const char c : text) {
     lineEnds += static_cast<std::size_t>(c == '\n') + static_cast<std::size_t>(c == '\r');
   }
-  out.Cuts.reserve(std::min(lineEnds, text.size() / 3) + 1);
+  const std::size_t movesPerLine = options.Reversal ? 2 : 1;
+  out.Cuts.reserve(std::min(lineEnds, text.size() / 3) * movesPerLine + 1);
   // Filled once from end to end: first touches of small pages would cost
   // more than the keys written into them.
   PreferLargePages(out.Cuts.data(), out.Cuts.capacity() * sizeof(CheckMove));
