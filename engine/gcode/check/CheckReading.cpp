@@ -518,6 +518,22 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
     key.Add(text);
     out_.Kept.push_back({key.Key(), number, restores});
     if (barrier) {
+      // G92 and G10 L20 make where the machine stands the origin of the
+      // axes they name: the same line elsewhere shifts every cut after it,
+      // though the coordinates read the same. Where it stood is part of it.
+      const CheckWord* l = words.Last['L' - 'A'];
+      const bool takesPosition =
+          words.ConsumesAxes && (words.Consumer == Role::SetPosition ||
+                                 (words.Consumer == Role::Offset && l != nullptr &&
+                                  l->Value == 20.0L));
+      if (takesPosition) {
+        for (int i = 0; i < kAxes; ++i) {
+          if (words.Last[static_cast<std::size_t>(kAxisLetters[i] - 'A')] != nullptr) {
+            AddCoordinate(key, m_.At[static_cast<std::size_t>(i)],
+                          static_cast<std::uint64_t>(i) + 1);
+          }
+        }
+      }
       out_.Barriers.push_back({key.Key(), number, false});
       ++m_.Segment;
     }

@@ -123,8 +123,11 @@ void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& 
     WriteStroke(out, text, reading, reading.Strokes[group.FirstStroke + plan.Order[pos]],
                 plan.Reversed[pos], run);
   }
+  // Back to the height the input's last stroke left the tool at, down as
+  // well as up: a line after the group may take the position as it finds it
+  // ("G92 Z0" makes it the new origin) or move from it (a relative lift).
   const MachineState& now = out.State();
-  if (group.EndHasZ && (!now.HasZ() || now.Z < group.EndZ)) {
+  if (group.EndHasZ && (!now.HasZ() || now.Z != group.EndZ)) {
     TravelMove(out, std::nullopt, group.EndZ);
   }
   RestoreModes(out, group.EndModal, ModesToRestore{}, last.LastLine);

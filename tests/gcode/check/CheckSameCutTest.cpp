@@ -50,6 +50,13 @@ constexpr std::string_view kToolLengthMillMoved =
     "G21 G90\nT1 M6\nS12000 M3\nG0 X60 Y10\nG43 Z5 H1\nG0 X10 Y10\nG1 Z-1 F200\n"
     "G1 X20 Y10 F600\nG0 Z5\nG0 X60 Y10\nG1 Z-1 F200\nG1 X70 Y10 F600\nG0 Z5\nM5\nM30\n";
 
+// A group whose strokes lift to different heights, then a new origin taken
+// where the machine stands.
+constexpr std::string_view kOriginAfterGroup =
+    "G21\nG90\nG0 Z5\nG0 X50 Y0\nG1 Z-1 F100\nG1 X60 Y0 F500\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F100\n"
+    "G1 X10 Y0 F500\nG0 Z2\nG0 X100 Y100\nG92 X0 Y0 Z0\nG0 X5 Y5\nG1 Z-3 F100\n"
+    "G1 X10 Y5 F500\nG0 Z0\nM2\n";
+
 struct Row {
   const char* Name;
   std::string_view Input;
@@ -180,6 +187,12 @@ std::vector<Row> Rows() {
       {"FirstStrokeAfterWorkOffsetMoved", workOffsetMill, fx::ZRule(), false,
        Edited(kToolLengthMillMoved, {{"G43 Z5 H1", "G55 Z5"}}), false, 6, 12,
        "cutting move changed"},
+      // "G92 Z0" takes the height the machine stands at as the new zero: run
+      // at Z5 instead of Z2, every cut after it lies 3 mm higher, though its
+      // words read the same.
+      {"OriginSetAtAnotherHeight", kOriginAfterGroup, fx::ZRule(), false,
+       Edited(kOriginAfterGroup, {{"G1 X10 Y0 F500\nG0 Z2\n", "G1 X10 Y0 F500\nG0 Z5\n"}}),
+       false, 13, 13, "barrier"},
       {"ToolChangeLineDropped", fx::kDrill, fx::ZRule(), false,
        Edited(fx::kDrillMoved, {{"T2 M6\n", ""}}), false, 17, 0,
        "barrier input line 17 \"T2 M6\" is missing"},

@@ -177,6 +177,16 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nG0 X100 Y0\nG1 X101 Y0 F1000\nS0\nG0 X0 Y0\nG1 X10 Y0\nG0 X53 Y0\nM4\n"
        "G0 X60 Y0\nG1 X70 Y0\nM5\nM2\n",
        "auto", "auto", false, false},
+      // The file's last stroke lifts to Z2, another to Z5; written last, that
+      // one left the tool at Z5 where "G92 ... Z0" takes the height as the new
+      // zero, and every cut after it went 3 mm higher. The group now ends at
+      // the height the input's did.
+      {"group_end_height_before_a_new_origin",
+       "G21\nG90\nG0 Z2\nG0 X49 Y0\nG0 Z5\nG0 X50 Y0\nG1 Z-1 F100\nG1 X60 Y0 F500\nG0 Z5\n"
+       "G0 X0 Y0\nG1 Z-1 F100\nG1 X10 Y0 F500\nG0 Z2\nG0 X12 Y0\nG1 Z-1 F100\n"
+       "G1 X20 Y0 F500\nG0 Z2\nG0 X100 Y100\nG92 X0 Y0 Z0\nG0 X5 Y5\nG1 Z-3 F100\n"
+       "G1 X10 Y5 F500\nG0 Z0\nM2\n",
+       "auto", "auto", false, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
