@@ -1,6 +1,7 @@
 #include "gcode/read/ToolInference.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "gcode/read/DecimalText.h"
 
@@ -248,6 +249,15 @@ MachineKind MachineForRule(const ToolRule& rule, const FileFacts& f, std::string
       reason = "Z goes below 0 with the spindle on";
       return MachineKind::Mill;
     }
+    // A pen draws at one height; a cutter without M3 in the file (a router
+    // switched by hand) cuts in passes, at several depths, and one pass must
+    // not be cut before the one above it.
+    const auto depths = std::distance(f.ZValues.begin(),
+                                      f.ZValues.upper_bound(*rule.ZDownAtOrBelow));
+    if (depths >= 2) {
+      reason = "Z cuts at several depths (passes of a cutter)";
+      return MachineKind::Mill;
+    }
     reason = "Z lifts the tool and no spindle cuts below 0";
     return MachineKind::Pen;
   }
@@ -257,6 +267,12 @@ MachineKind MachineForRule(const ToolRule& rule, const FileFacts& f, std::string
   }
   if (f.Spindle) {
     reason = "G0 travel with M3/M4 in force (a laser in grbl's laser mode)";
+    return MachineKind::Laser;
+  }
+  if (!f.PowerMoves.empty() && f.PowerMoves.rbegin()->first > 0.0L) {
+    // S on the moves with nothing else to tell: a laser's power (LightBurn
+    // for Smoothieware writes S on every G1, no M3).
+    reason = "S power on the moves (a laser)";
     return MachineKind::Laser;
   }
   reason = "nothing but motion words";

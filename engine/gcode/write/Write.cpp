@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "gcode/read/Interpreter.h"
+#include "gcode/read/ToolState.h"
 #include "gcode/read/Words.h"
 #include "gcode/write/ModalRestore.h"
 #include "gcode/write/ReversedStroke.h"
@@ -113,27 +114,6 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
   for (const RunLine& line : run) out.Copy(line.Bytes, line.End);
 }
 
-void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& reading,
-                     const Group& group, const PlanResult& plan) {
-  const Stroke& first = reading.Strokes[group.FirstStroke];
-  const Stroke& last = reading.Strokes[group.FirstStroke + group.StrokeCount - 1];
-  CopyLines(out, text, reading, group.FirstLine, first.FirstLine);
-  std::vector<RunLine> run;
-  for (std::size_t pos = 0; pos < plan.Order.size(); ++pos) {
-    WriteStroke(out, text, reading, reading.Strokes[group.FirstStroke + plan.Order[pos]],
-                plan.Reversed[pos], run);
-  }
-  // Back to the height the input's last stroke left the tool at, down as
-  // well as up: a line after the group may take the position as it finds it
-  // ("G92 Z0" makes it the new origin) or move from it (a relative lift).
-  const MachineState& now = out.State();
-  if (group.EndHasZ && (!now.HasZ() || now.Z != group.EndZ)) {
-    TravelMove(out, std::nullopt, group.EndZ);
-  }
-  RestoreModes(out, group.EndModal, ModesToRestore{}, last.LastLine);
-  CopyLines(out, text, reading, last.LastLine + 1, group.LastLine + 1);
-}
-
 // The input's state after lines [first, end), from `state`.
 MachineState Replayed(std::string_view text, const Reading& reading, MachineState state,
                       std::uint32_t first, std::uint32_t end) {
@@ -144,6 +124,42 @@ MachineState Replayed(std::string_view text, const Reading& reading, MachineStat
     if (meaning.Refusal == nullptr) state = meaning.After;
   }
   return state;
+}
+
+void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& reading,
+                     const Group& group, const PlanResult& plan) {
+  const Stroke& first = reading.Strokes[group.FirstStroke];
+  const Stroke& last = reading.Strokes[group.FirstStroke + group.StrokeCount - 1];
+  CopyLines(out, text, reading, group.FirstLine, first.FirstLine);
+  std::vector<RunLine> run;
+  for (std::size_t pos = 0; pos < plan.Order.size(); ++pos) {
+    WriteStroke(out, text, reading, reading.Strokes[group.FirstStroke + plan.Order[pos]],
+                plan.Reversed[pos], run);
+  }
+  const MachineState& now = out.State();
+  if (group.EndHasZ && (!now.HasZ() || now.Z < group.EndZ)) {
+    TravelMove(out, std::nullopt, group.EndZ);
+  } else if (group.EndHasZ && now.Z > group.EndZ) {
+    // Down to the height the input's last stroke left the tool at, where
+    // the lines after the group do not set Z themselves: one of them may
+    // take the position as it finds it ("G92 Z0" makes it the new zero).
+    // Only to a height where the tool was up there.
+    MachineState end;
+    end.Modal = group.EndModal;
+    end.Z = group.EndZ;
+    end.Known = MachineState::kZ;
+    MachineState unknownZ;
+    unknownZ.Modal = group.EndModal;
+    const std::uint32_t tailEnd = group.Barrier ? group.Barrier->Line : group.LastLine + 1;
+    const bool tailSetsZ =
+        tailEnd > last.LastLine &&
+        Replayed(text, reading, unknownZ, last.LastLine + 1, tailEnd).HasZ();
+    if (!tailSetsZ && !MoveIsDown(reading.Rule, end, end)) {
+      TravelMove(out, std::nullopt, group.EndZ);
+    }
+  }
+  RestoreModes(out, group.EndModal, ModesToRestore{}, last.LastLine);
+  CopyLines(out, text, reading, last.LastLine + 1, group.LastLine + 1);
 }
 
 // Where the input is after a group: its last stroke's end, its end state,

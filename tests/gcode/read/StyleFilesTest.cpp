@@ -126,7 +126,33 @@ INSTANTIATE_TEST_SUITE_P(
         // Power on every G1 under one M4: the job's M5 after the last cut is the tail's.
         StyleCase{"laserweb4.gcode", kG0, "5/1, kept:"},
         // One raster in rows joined at depth: a single stroke.
-        StyleCase{"linuxcnc-image-to-gcode.ngc", kZ, "1/2, kept:"}),
+        StyleCase{"linuxcnc-image-to-gcode.ngc", kZ, "1/2, kept:"},
+        // A byte-order mark, CRLF, trailing spaces, comments in German, Russian, Japanese.
+        StyleCase{"artcam-crlf-utf8.tap", kZ, "13/4, kept:"},
+        // Inches with the leading zero left out (X.5), corners as R arcs.
+        StyleCase{"bobcad-inch-r-arcs.nc", kZ, "13/5, kept:"},
+        // Three depth passes, pockets inside outlines: one group, the order kept by precedence.
+        StyleCase{"easel-depth-passes.nc", kZ, "30/1, kept:"},
+        // M07/M08 switch the torch: settings the mode does not restore, so each is a barrier.
+        StyleCase{"edge-plasma-m07.nc", kG0, "12/28, kept:"},
+        // V-carving: "G0 X 0.1 Y 0.2", G64 P, Z changing along each stroke.
+        StyleCase{"f-engrave-vcarve.ngc", kZ, "16/2, kept:"},
+        // N numbers, two tools, G28 G91 Z0. between operations, G43 H, M8/M9.
+        StyleCase{"fusion-mach3-twotools.tap", kZ, "19/24, kept: 123-130 a line after it relies on where it ends"},
+        // G98 G83 and G99 G81 holes (each a barrier), then a profile.
+        StyleCase{"heekscnc-canned-drill.ngc", kZ, "10/23, kept: 35-41 it relies on a feed, power or height not set before it"},
+        // Every move a G1, travel at F2540, two depth passes, no M3: a router.
+        StyleCase{"jscut-g1-travel.gcode", kZ, "20/2, kept:"},
+        // S power on every G1 and no M3 (Smoothieware): a laser, holes before outlines.
+        StyleCase{"lightburn-smoothie-s.gcode", kG0, "27/2, kept:"},
+        // A header block, M3 P100, F on the G0 moves.
+        StyleCase{"luban-cnc.nc", kZ, "11/1, kept:"},
+        // Inches, waterline and pencil passes.
+        StyleCase{"meshcam-grbl-inch.nc", kZ, "20/2, kept:"},
+        // Metadata comments, G61, G04 P3 after the spindle start, depth passes.
+        StyleCase{"pycam-engrave.ngc", kZ, "21/5, kept:"},
+        // Inches, no spaces ("G1X1.2Y0.5"), two depth passes.
+        StyleCase{"vcarve-grbl-inch.nc", kZ, "18/2, kept:"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {

@@ -11,15 +11,18 @@ namespace vellicor::gcode {
 namespace {
 
 struct InferenceCase {
-  const char* File;     // in examples/ or, with "fixtures/", in tests/gcode/fixtures/
+  const char* File;     // in examples/, or with "fixtures/" or "styles/" in tests/gcode/
   const char* Machine;  // MachineKindName
   const char* Rule;     // ToolRuleText
 };
 
 std::string Load(const std::string& file) {
-  const std::string prefix = "fixtures/";
-  return file.rfind(prefix, 0) == 0 ? testing::Fixture(file.substr(prefix.size()))
-                                    : testing::Example(file);
+  for (const auto& [prefix, load] :
+       {std::pair{std::string("fixtures/"), &testing::Fixture},
+        std::pair{std::string("styles/"), &testing::Style}}) {
+    if (file.rfind(prefix, 0) == 0) return load(file.substr(prefix.size()));
+  }
+  return testing::Example(file);
 }
 
 class InferenceTable : public ::testing::TestWithParam<InferenceCase> {};
@@ -56,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         InferenceCase{"fixtures/bom-crlf-lower-laser.gcode", "laser", "onoff"},
         InferenceCase{"fixtures/cr-only-pen.gcode", "pen", "z:0"},
         InferenceCase{"fixtures/canned-drill.gcode", "mill", "g0"},
-        InferenceCase{"fixtures/only-comments.gcode", "pen", "none (every move draws)"}),
+        InferenceCase{"fixtures/only-comments.gcode", "pen", "none (every move draws)"},
+        // No M3 in either: a router cutting in two passes, a laser whose power
+        // is the S on each move. Taken for pens, their cuts lost their order.
+        InferenceCase{"styles/jscut-g1-travel.gcode", "mill", "z:0"},
+        InferenceCase{"styles/lightburn-smoothie-s.gcode", "laser", "g0"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {
