@@ -19,4 +19,9 @@ std::string_view KeptReasonText(KeptReason reason) {
   return "kept";
 }
 
+bool CanTravelTo(KeptReason reason) {
+  return reason != KeptReason::UnknownStart && reason != KeptReason::UnknownState &&
+         reason != KeptReason::ToolDownBefore && reason != KeptReason::UnknownApproach;
+}
+
 }  // namespace vellicor::gcode

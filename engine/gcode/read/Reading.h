@@ -66,6 +66,11 @@ enum class KeptReason : std::uint8_t {
 
 std::string_view KeptReasonText(KeptReason reason);
 
+// Whether a stroke kept in place for this reason can still be travelled to
+// anew, where the machine comes to it from elsewhere than in the input: its
+// start and state are known and the tool is up there.
+bool CanTravelTo(KeptReason reason);
+
 // The small members stand together before the extended ones, in the room
 // their alignment leaves: a file has hundreds of thousands of strokes, and
 // every page of them written costs a page fault.

@@ -188,6 +188,7 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     o = Open{};
     o.ZMoves = std::move(zMoves);
     o.Active = true;
+    o.PartialLead = afterClose_ == AfterClose::Partial;
     Stroke& s = o.S;
     s.OwnLine = index;
     s.FirstLine = groupHasTravel_ && leadFirst_ ? *leadFirst_ : index;
@@ -349,6 +350,12 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
     if (lines[i].Role != LineRole::Travel) lines[i].Role = LineRole::Lead;
   }
   for (std::uint32_t i = s.OwnLine; i <= s.LastLine; ++i) lines[i].Role = LineRole::Stroke;
+  // Kept in place where no travel can be written to it anew, its lead is
+  // copied as it stands: a travel naming one axis needs the stroke before it
+  // to end where it ended.
+  if (!CanTravelTo(s.Kept) && o.PartialLead && k > groupFirstStroke_) {
+    KeepLast(KeptReason::PositionAfter);
+  }
   // A stroke kept only for an unknown gets its entries once FreeUnknownState
   // has decided.
   if (s.Kept != KeptReason::Movable && unknowns == 0) {
@@ -468,7 +475,15 @@ void StrokeBuilder::FreeUnknownState() {
 void StrokeBuilder::KeepLast(KeptReason reason) {
   const auto k = static_cast<std::uint32_t>(r_.Strokes.size() - 1);
   Stroke& last = r_.Strokes[k];
-  if (last.Kept != KeptReason::Movable) return;
+  // Kept so far only for a feed, power or height that may turn out the same
+  // everywhere: it stays now whatever FreeUnknownState finds.
+  const auto unknownOnly = std::find_if(unknownOnly_.begin(), unknownOnly_.end(),
+                                        [k](const UnknownOnly& u) { return u.Stroke == k; });
+  if (unknownOnly != unknownOnly_.end()) {
+    unknownOnly_.erase(unknownOnly);
+  } else if (last.Kept != KeptReason::Movable) {
+    return;
+  }
   last.Kept = reason;
   if (k > 0) keptAfter_[k - 1] = prevAfter_;
   keptAfter_[k] = lastAfter_;

@@ -46,6 +46,9 @@ class StrokeBuilder {
     bool ServoUnknown = false;    // a move while no servo value is known
     bool CutStarted = false, AfterCut = false;
     bool Lifted = false;  // the tool came up after its last cut
+    // Reached by a travel naming one axis only: it starts where the stroke
+    // before it left the other.
+    bool PartialLead = false;
     // The first line after the lift that does something (an M5, a dwell, a
     // setting): from there on the lines belong to the group's tail if no
     // stroke follows in the group. With what the stroke was just before it.

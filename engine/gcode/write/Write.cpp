@@ -187,13 +187,6 @@ bool PositionDiffers(const MachineState& input, const MachineState& written) {
   return xy || z;
 }
 
-// A stroke whose start and state are known, and which the tool reaches up,
-// can be travelled to anew.
-bool StartIsKnown(const Stroke& stroke) {
-  return stroke.Kept != KeptReason::UnknownStart && stroke.Kept != KeptReason::UnknownState &&
-         stroke.Kept != KeptReason::ToolDownBefore && stroke.Kept != KeptReason::UnknownApproach;
-}
-
 }  // namespace
 
 bool KeepsFileOrder(const PlanResult& plan) {
@@ -234,7 +227,7 @@ std::string Write(std::string_view text, const Reading& reading,
     // where the input did: then its travel is written anew too.
     const bool elsewhere = input && PositionDiffers(*input, program.State()) &&
                            group.StrokeCount > 0 &&
-                           StartIsKnown(reading.Strokes[group.FirstStroke]);
+                           CanTravelTo(reading.Strokes[group.FirstStroke].Kept);
     if (group.StrokeCount == 0 || (KeepsFileOrder(plans[g]) && !elsewhere)) {
       if (input) input = Replayed(text, reading, *input, group.FirstLine, group.LastLine + 1);
       CopyLines(program, text, reading, group.FirstLine, group.LastLine + 1);

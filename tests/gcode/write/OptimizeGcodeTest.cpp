@@ -187,6 +187,13 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G1 X20 Y0 F500\nG0 Z2\nG0 X100 Y100\nG92 X0 Y0 Z0\nG0 X5 Y5\nG1 Z-3 F100\n"
        "G1 X10 Y5 F500\nG0 Z0\nM2\n",
        "auto", "auto", false, false},
+      // The last stroke's travel names Y only, and it stays in place (no feed
+      // set before it): the stroke before it must end where it ended, or the
+      // plunge after that travel comes down at another X.
+      {"travel_naming_one_axis_to_a_kept_stroke",
+       "G00 X0.3218 Y25.1391\nG00 Z2.0000\nG00 X35.1740 Y22.6010\nG01 Z0\nG00 Z2.0000\n"
+       "G00 X2.0448 Y18.9510\nG01 Z0\nG00 Z2.0000\nG00  Y5.5474\nG01 Z-1.7000",
+       "auto", "auto", false, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
