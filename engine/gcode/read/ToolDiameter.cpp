@@ -30,21 +30,35 @@ std::size_t SkipBlanks(std::string_view text, std::size_t at) {
   return at;
 }
 
-// An unsigned decimal at `at` ("6.", "3.175", ".8") and the unit after it,
-// converted to the file's units; nullopt when there is none or it is zero.
-std::optional<Extended> SizeAt(std::string_view text, std::size_t at, UnitsCode units) {
+// An unsigned decimal at `at` ("6.", "3.175", ".8"); nullopt when there is
+// none. `at` is left after it.
+std::optional<Extended> DecimalAt(std::string_view text, std::size_t& at) {
   const std::size_t start = at;
   while (at < text.size() && (IsDigit(text[at]) || text[at] == '.')) ++at;
   Extended value = 0.0L;
-  if (at == start || !ParseGcodeNumber(text.substr(start, at - start), value) || !(value > 0.0L)) {
-    return std::nullopt;
+  if (at == start || !ParseGcodeNumber(text.substr(start, at - start), value)) return std::nullopt;
+  return value;
+}
+
+// A size at `at` ("3.175", or a fraction as Vectric writes inches, "1/8"),
+// and the unit after it, converted to the file's units; nullopt when there
+// is none or it is zero. With `unitNamed`, only a size that names its unit.
+std::optional<Extended> SizeAt(std::string_view text, std::size_t at, UnitsCode units,
+                               bool unitNamed = false) {
+  std::optional<Extended> value = DecimalAt(text, at);
+  if (value && at + 1 < text.size() && text[at] == '/' && IsDigit(text[at + 1])) {
+    ++at;
+    const std::optional<Extended> below = DecimalAt(text, at);
+    value = below && *below > 0.0L ? std::optional<Extended>(*value / *below) : std::nullopt;
   }
+  if (!value || !(*value > 0.0L)) return std::nullopt;
   const std::size_t unit = SkipBlanks(text, at);
   const bool mm = WordAt(text, unit, "mm");
   const bool inch = WordAt(text, unit, "inch") || WordAt(text, unit, "in") ||
                     (unit < text.size() && text[unit] == '"');
-  if (mm && units == UnitsCode::Inch) return value / kMmPerInch;
-  if (inch && units != UnitsCode::Inch) return value * kMmPerInch;
+  if (unitNamed && !mm && !inch) return std::nullopt;
+  if (mm && units == UnitsCode::Inch) return *value / kMmPerInch;
+  if (inch && units != UnitsCode::Inch) return *value * kMmPerInch;
   return value;
 }
 
@@ -89,6 +103,11 @@ std::optional<Extended> DiameterNamedIn(std::string_view comment, UnitsCode unit
       Widen(largest, SizeAt(comment, SkipBlanks(comment, k), units));
     } else if (c == '{' && NumberedToolName(comment, at)) {
       Widen(largest, SizeAt(comment, SkipBlanks(comment, at + 1), units));
+    } else if (c == 't' && WordAt(comment, at, "tool") && at + 4 < comment.size() &&
+               comment[at + 4] == ':') {
+      // "TOOL: 0.1250 in. Ball end mill" (MeshCAM): a size only with its unit,
+      // since "Tool: 3" may number the tool.
+      Widen(largest, SizeAt(comment, SkipBlanks(comment, at + 5), units, true));
     }
   }
   return largest;

@@ -40,12 +40,19 @@ INSTANTIATE_TEST_SUITE_P(
         DiameterCase{"InchMark", "dia 0.125\"", kMm, "3.175"},
         DiameterCase{"NumberedToolInBraces", "1 = End Mill {3 mm}", kMm, "3"},
         DiameterCase{"LargestOfTwo", "T1 D=3. T2 D=6.", kMm, "6"},
+        // Vectric names inch tools as fractions; read as "1" the tool was an
+        // inch wide.
+        DiameterCase{"FractionOfAnInchInBraces", "1 = End Mill {1/8\"}", kInch, "0.125"},
+        DiameterCase{"FractionInAMillimetreFile", "2 = Ball Nose {1/4\"}", kMm, "6.35"},
+        DiameterCase{"MeshcamToolLine", "TOOL: 0.1250 in. Ball end mill", kInch, "0.125"},
         // Texts that name no diameter.
         DiameterCase{"DEqualsWithoutATool", "OFFSET D=6", kMm, ""},
         DiameterCase{"DiagonalIsNoDiameter", "diagonal 5", kMm, ""},
         DiameterCase{"BracesWithoutAToolNumber", "size {3 mm}", kMm, ""},
         DiameterCase{"ZeroDiameter", "Tool Diameter: 0", kMm, ""},
-        DiameterCase{"NoNumber", "Diameter: unknown", kMm, ""}),
+        DiameterCase{"NoNumber", "Diameter: unknown", kMm, ""},
+        DiameterCase{"ToolNumberIsNoSize", "Tool: 3", kMm, ""},
+        DiameterCase{"FractionOverZero", "1 = End Mill {1/0\"}", kInch, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A mill whose cut at Z-2 passes 4 mm from an earlier cut at Z-1: within a
