@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gcode/FirmwareCommand.h"
+
 namespace vellicor::gcode::check {
 namespace {
 
@@ -236,7 +238,7 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
     line.Kind = CheckLineKind::Percent;
     return;
   }
-  if (pos < text.size() && text[pos] == '$') {
+  if (pos < text.size() && (text[pos] == '$' || IsFirmwareCommand(text, pos))) {
     line.Kind = CheckLineKind::Dollar;
     return;
   }

@@ -23,7 +23,7 @@ enum class CheckLineKind {
   Blank,       // nothing but blanks (and a block-delete slash)
   Words,       // words and comments
   Percent,     // a "%" line: the program's start or end mark
-  Dollar,      // a grbl "$" line (settings, homing)
+  Dollar,      // a grbl "$" line (settings, homing) or a firmware's named command
   Unreadable,  // see Reason
 };
 

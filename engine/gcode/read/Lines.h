@@ -29,7 +29,7 @@ enum class LineForm : std::uint8_t {
   Comment,  // only comments (and blanks, an N number, a block delete)
   Words,    // at least one word other than N
   Percent,  // a '%' line: the tape marks at the start and end of a program
-  Dollar,   // a grbl system command ("$H", "$J=...", "$$")
+  Dollar,   // a grbl system command ("$H", "$J=...", "$$") or a firmware's named one
 };
 
 // What the reader made of a line: whether it stays in place, moves with a

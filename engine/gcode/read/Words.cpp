@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/NumberConversion.h"
+#include "gcode/FirmwareCommand.h"
 #include "gcode/read/ReadMessages.h"
 
 namespace vellicor::gcode {
@@ -194,7 +195,7 @@ Words ParseWords(std::string_view line) {
     w.Form = LineForm::Percent;
     return w;
   }
-  if (i < n && line[i] == '$') {
+  if (i < n && (line[i] == '$' || IsFirmwareCommand(line, i))) {
     w.Form = LineForm::Dollar;
     return w;
   }

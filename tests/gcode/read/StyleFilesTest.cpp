@@ -152,7 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Metadata comments, G61, G04 P3 after the spindle start, depth passes.
         StyleCase{"pycam-engrave.ngc", kZ, "21/5, kept:"},
         // Inches, no spaces ("G1X1.2Y0.5"), two depth passes.
-        StyleCase{"vcarve-grbl-inch.nc", kZ, "18/2, kept:"}),
+        StyleCase{"vcarve-grbl-inch.nc", kZ, "18/2, kept:"},
+        // Klipper's SET_SERVO before and after the drawing: system commands,
+        // so barriers; the pen's Z tells up from down.
+        StyleCase{"klipper-setservo-pen.gcode", kZ,
+                  "24/6, kept: 210-215 a line after it relies on where it ends"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {

@@ -79,6 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"Percent", "%", F::Percent, ""},
         WordsCase{"PercentWithText", "% program 12", F::Percent, ""},
         WordsCase{"GrblDollar", "$H", F::Dollar, ""},
+        // Klipper's and RepRapFirmware's named commands run on the machine:
+        // read as a system command, never as words.
+        WordsCase{"KlipperCommand", "SET_SERVO SERVO=pen ANGLE=90", F::Dollar, ""},
+        WordsCase{"NamedCommandWithArgument", "  RESPOND MSG=done", F::Dollar, ""},
+        WordsCase{"NamedCommandAlone", "PAUSE", F::Dollar, ""},
+        WordsCase{"LetterOForZeroStaysAnError", "GO0 X10", F::Words,
+                  Problem(messages::kWordWithoutNumber)},
         WordsCase{"MarlinMessageIsText", "M117 Plotting #1 [50%]", F::Words, "M117"},
         WordsCase{"ServoCommand", "M280 P0 S30", F::Words, "M280 P0 S30"},
         WordsCase{"ManyDigitsStayExact", "X0.1234567890123456789012", F::Words, "X0.123457"},
