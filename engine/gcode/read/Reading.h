@@ -97,6 +97,8 @@ struct Stroke {
 struct BarrierLine {
   std::uint32_t Line = 0;  // index into Lines
   BarrierKind Kind = BarrierKind::None;
+  // It takes the position it finds (G92, G10 L20, G53) or cuts from there.
+  bool ActsOnPosition = false;
 };
 
 struct Group {

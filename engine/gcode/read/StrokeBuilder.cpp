@@ -123,7 +123,7 @@ void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const Machine
   if (actsOnPosition && afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
     KeepLast(KeptReason::PositionAfter);
   }
-  CloseGroup(index, BarrierLine{index, kind});
+  CloseGroup(index, BarrierLine{index, kind, actsOnPosition});
   r_.Table.Lines[index].Role = LineRole::Barrier;
 }
 

@@ -126,8 +126,65 @@ MachineState Replayed(std::string_view text, const Reading& reading, MachineStat
   return state;
 }
 
+// Whether a barrier after group `g` (its own or one of the empty groups
+// after it) takes the position it finds ("G92 Z0" makes it the new zero) or
+// cuts from there, before any line sets Z again: replayed from two end
+// heights, the height there still differs.
+bool HeightMattersAfter(std::string_view text, const Reading& reading, std::size_t g,
+                        const Stroke& last) {
+  const Group& group = reading.Groups[g];
+  MachineState a;
+  a.Modal = group.EndModal;
+  a.Z = group.EndZ;
+  a.Known = MachineState::kZ;
+  MachineState b = a;
+  b.Z = group.EndZ + 1.0L;
+  const auto differs = [&] { return a.HasZ() && b.HasZ() && a.Z != b.Z; };
+  std::uint32_t from = last.LastLine + 1;
+  for (std::size_t k = g; k < reading.Groups.size(); ++k) {
+    const Group& next = reading.Groups[k];
+    if (k != g && next.StrokeCount > 0) return false;  // its travel is written anew
+    if (!next.Barrier) return false;
+    a = Replayed(text, reading, a, from, next.Barrier->Line);
+    b = Replayed(text, reading, b, from, next.Barrier->Line);
+    if (!differs()) return false;
+    if (next.Barrier->ActsOnPosition) return true;
+    from = next.Barrier->Line;
+  }
+  return false;
+}
+
+// Back to the height the input's last stroke left the tool at: up always;
+// down only where a barrier after the group depends on it (see above) and
+// the tool is up on the way and was up there in the input (as a rapid move:
+// a G1 mode in force cuts nothing by itself).
+void RestoreEndHeight(WrittenProgram& out, std::string_view text, const Reading& reading,
+                      std::size_t g, const Stroke& last) {
+  const Group& group = reading.Groups[g];
+  const MachineState& now = out.State();
+  if (!group.EndHasZ) return;
+  if (!now.HasZ() || now.Z < group.EndZ) {
+    TravelMove(out, std::nullopt, group.EndZ);
+    return;
+  }
+  if (!(now.Z > group.EndZ)) return;
+  MachineState end;
+  end.Modal = group.EndModal;
+  end.Modal.Motion = MotionCode::G0;
+  end.Z = group.EndZ;
+  end.Known = MachineState::kZ;
+  MachineState down = now;
+  down.Modal.Motion = MotionCode::G0;
+  down.Z = group.EndZ;
+  if (!MoveIsDown(reading.Rule, end, end) && !MoveIsDown(reading.Rule, now, down) &&
+      HeightMattersAfter(text, reading, g, last)) {
+    TravelMove(out, std::nullopt, group.EndZ);
+  }
+}
+
 void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& reading,
-                     const Group& group, const PlanResult& plan) {
+                     std::size_t g, const PlanResult& plan) {
+  const Group& group = reading.Groups[g];
   const Stroke& first = reading.Strokes[group.FirstStroke];
   const Stroke& last = reading.Strokes[group.FirstStroke + group.StrokeCount - 1];
   CopyLines(out, text, reading, group.FirstLine, first.FirstLine);
@@ -136,28 +193,7 @@ void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& 
     WriteStroke(out, text, reading, reading.Strokes[group.FirstStroke + plan.Order[pos]],
                 plan.Reversed[pos], run);
   }
-  const MachineState& now = out.State();
-  if (group.EndHasZ && (!now.HasZ() || now.Z < group.EndZ)) {
-    TravelMove(out, std::nullopt, group.EndZ);
-  } else if (group.EndHasZ && now.Z > group.EndZ) {
-    // Down to the height the input's last stroke left the tool at, where
-    // the lines after the group do not set Z themselves: one of them may
-    // take the position as it finds it ("G92 Z0" makes it the new zero).
-    // Only to a height where the tool was up there.
-    MachineState end;
-    end.Modal = group.EndModal;
-    end.Z = group.EndZ;
-    end.Known = MachineState::kZ;
-    MachineState unknownZ;
-    unknownZ.Modal = group.EndModal;
-    const std::uint32_t tailEnd = group.Barrier ? group.Barrier->Line : group.LastLine + 1;
-    const bool tailSetsZ =
-        tailEnd > last.LastLine &&
-        Replayed(text, reading, unknownZ, last.LastLine + 1, tailEnd).HasZ();
-    if (!tailSetsZ && !MoveIsDown(reading.Rule, end, end)) {
-      TravelMove(out, std::nullopt, group.EndZ);
-    }
-  }
+  RestoreEndHeight(out, text, reading, g, last);
   RestoreModes(out, group.EndModal, ModesToRestore{}, last.LastLine);
   CopyLines(out, text, reading, last.LastLine + 1, group.LastLine + 1);
 }
@@ -232,7 +268,7 @@ std::string Write(std::string_view text, const Reading& reading,
       if (input) input = Replayed(text, reading, *input, group.FirstLine, group.LastLine + 1);
       CopyLines(program, text, reading, group.FirstLine, group.LastLine + 1);
     } else {
-      WriteMovedGroup(program, text, reading, group, plans[g]);
+      WriteMovedGroup(program, text, reading, g, plans[g]);
       input = InputAfterGroup(text, reading, group);
     }
   }
