@@ -94,6 +94,13 @@ class Reader {
   void Move(const LineWords& words, std::uint64_t line);
   void Cycle(const LineWords& words, std::uint64_t line);
   void NoteTravel(const Position& from, const Position& to, std::uint64_t line);
+  void AddCut(const CheckKey& key, std::uint64_t line, bool vertical) {
+    if (options_.KeysOnly) {
+      out_.Keys.push_back(key);
+    } else {
+      out_.Cuts.push_back({key, line, vertical});
+    }
+  }
 
   const ToolRule& rule_;
   const ReadForCheckOptions& options_;
@@ -286,7 +293,7 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
     AddCoordinate(point, from[1], 2);
     AddCoordinate(point, exit ? from[2] : to[2], 3);
     const auto key = point.Key();
-    out_.Cuts.push_back({key, line, true});
+    AddCut(key, line, true);
   }
 
   const CheckWord* radius = words.Last['R' - 'A'];
@@ -306,7 +313,7 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
       static constexpr char kPlaneOffsets[3][2] = {{'I', 'J'}, {'K', 'I'}, {'J', 'K'}};
       const int plane = (m_.Plane - 170) / 10;
       PendingArc pending;
-      pending.Move = out_.Cuts.size();
+      pending.Move = options_.KeysOnly ? out_.Keys.size() : out_.Cuts.size();
       pending.Reversal = both;
       pending.Backward = backward.Key();
       for (int k = 0; k < 2; ++k) {
@@ -326,7 +333,7 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
   }
   const bool pending = arc && radius == nullptr;
   const auto key = both && !pending ? std::min(forward.Key(), backward.Key()) : forward.Key();
-  out_.Cuts.push_back({key, line, entry || exit});
+  AddCut(key, line, entry || exit);
 }
 
 // A canned cycle drills (bores, taps) at the given XY, whatever the rule:
@@ -358,7 +365,7 @@ void Reader::Cycle(const LineWords& words, std::uint64_t line) {
   for (const auto* c : {&m_.At[0], &m_.At[1], &m_.CycleZ, &m_.CycleR, &m_.CycleQ, &m_.CycleP}) {
     AddCoordinate(key, *c, ++tag);
   }
-  out_.Cuts.push_back({key.Key(), line});
+  AddCut(key.Key(), line, false);
   if (m_.RetractToR) {
     m_.At[2] = m_.Absolute ? m_.CycleR : Coordinate{};
   }
@@ -621,10 +628,17 @@ CheckReading ReadForCheck(std::string_view text, const ToolRule& rule,
     lineEnds += static_cast<std::size_t>(c == '\n') + static_cast<std::size_t>(c == '\r');
   }
   const std::size_t movesPerLine = options.Reversal ? 2 : 1;
-  out.Cuts.reserve(std::min(lineEnds, text.size() / 3) * movesPerLine + 1);
+  const std::size_t room = std::min(lineEnds, text.size() / 3) * movesPerLine + 1;
   // Filled once from end to end: first touches of small pages would cost
   // more than the keys written into them.
-  PreferLargePages(out.Cuts.data(), out.Cuts.capacity() * sizeof(CheckMove));
+  out.KeysOnly = options.KeysOnly;
+  if (options.KeysOnly) {
+    out.Keys.reserve(room);
+    PreferLargePages(out.Keys.data(), out.Keys.capacity() * sizeof(CheckKey));
+  } else {
+    out.Cuts.reserve(room);
+    PreferLargePages(out.Cuts.data(), out.Cuts.capacity() * sizeof(CheckMove));
+  }
   Reader reader(rule, options, out);
   out.Lines = ForEachCheckLine(text, [&](std::string_view line, std::uint64_t number) {
     return reader.ReadLine(line, number);
@@ -656,10 +670,10 @@ void FinishArcs(CheckReading& reading, int decimals) {
     return key.Key();
   };
   for (const auto& arc : reading.Arcs) {
-    auto& move = reading.Cuts[arc.Move];
-    move.Key = withCentre(move.Key, arc);
+    CheckKey& key = reading.KeysOnly ? reading.Keys[arc.Move] : reading.Cuts[arc.Move].Key;
+    key = withCentre(key, arc);
     if (arc.Reversal) {
-      move.Key = std::min(move.Key, withCentre(arc.Backward, arc));
+      key = std::min(key, withCentre(arc.Backward, arc));
     }
   }
   reading.Arcs.clear();

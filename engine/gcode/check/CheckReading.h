@@ -20,7 +20,7 @@
 // Arc keys stay open until FinishArcs, because their centres are compared
 // on the grid of the input's decimals, known only after the input is read.
 // Nothing is thrown for any content (std::bad_alloc only when memory runs
-// out); memory grows with the number of moves, 24 bytes each.
+// out); memory grows with the number of moves, 24 bytes each (16 with KeysOnly).
 
 #include <cstdint>
 #include <optional>
@@ -68,7 +68,11 @@ struct PendingArc {
 };
 
 struct CheckReading {
+  // Read with KeysOnly, Keys holds what Cuts would hold, without the lines:
+  // two thirds of the memory, which a correct output is judged with.
+  bool KeysOnly = false;
   std::vector<CheckMove> Cuts;
+  std::vector<CheckKey> Keys;
   std::uint64_t CuttingMoves = 0;  // real moves (Cuts also holds touch points, see below)
   std::vector<CheckTextLine> Kept;
   std::vector<CheckTextLine> Barriers;
@@ -93,6 +97,8 @@ struct ReadForCheckOptions {
   bool Reversal = false;
   // Report tool-up moves below these heights (TooLowLine).
   const TravelHeights* Limits = nullptr;
+  // Fill Keys, not Cuts (see CheckReading).
+  bool KeysOnly = false;
 };
 
 CheckReading ReadForCheck(std::string_view text, const ToolRule& rule,

@@ -235,6 +235,25 @@ std::string ZText(Extended z) {
   return buffer;
 }
 
+// The keys of both sides as multisets: sorted, then equal.
+bool SameKeys(CheckReading& in, CheckReading& out) {
+  const auto top = [](const CheckKey& k) { return k.High; };
+  const auto less = [](const CheckKey& x, const CheckKey& y) { return x < y; };
+  SortByKey(in.Keys, top, less);
+  SortByKey(out.Keys, top, less);
+  return in.Keys == out.Keys;
+}
+
+// A side read again with the line of every move, to name what differs.
+CheckReading ReadWithLines(std::string_view text, const ToolRule& rule, bool reversal,
+                           int decimals) {
+  ReadForCheckOptions options;
+  options.Reversal = reversal;
+  CheckReading reading = ReadForCheck(text, rule, options);
+  FinishArcs(reading, decimals);
+  return reading;
+}
+
 }  // namespace
 
 CheckInput::CheckInput(std::string_view input, const ToolRule& rule, const CheckOptions& options)
@@ -242,6 +261,7 @@ CheckInput::CheckInput(std::string_view input, const ToolRule& rule, const Check
   if (!NamesCondition(rule)) return;
   ReadForCheckOptions readInput;
   readInput.Reversal = options.ReversalAllowed;
+  readInput.KeysOnly = true;
   reading_ = std::make_unique<CheckReading>(ReadForCheck(input, rule, readInput));
   if (reading_->Refusal.empty()) FinishArcs(*reading_, reading_->Decimals);
 }
@@ -279,6 +299,7 @@ CheckResult CheckSameCut(CheckInput&& prepared, std::string_view output) {
   ReadForCheckOptions readOutput;
   readOutput.Reversal = prepared.options_.ReversalAllowed;
   readOutput.Limits = &in.Lowest;
+  readOutput.KeysOnly = true;
   CheckReading out = ReadForCheck(output, prepared.rule_, readOutput);
   if (!out.Refusal.empty()) {
     findings.push_back({messages::kOutputUnreadable, 0, out.RefusalLine, out.Refusal, {}});
@@ -290,11 +311,25 @@ CheckResult CheckSameCut(CheckInput&& prepared, std::string_view output) {
 
   CompareBarriers(in, out, findings);
   CompareKeptLines(in, out, max, findings);
-  CompareCuts(in, out, max, findings);
-  if (out.TooLowLine != 0) {
-    findings.push_back({messages::kTravelTooLow, 0, out.TooLowLine, {}, ZText(out.TooLowZ)});
+  // The keys alone tell whether the cuts are the same; only where they are
+  // not are both sides read again with their lines, to name the moves.
+  const std::uint64_t compared = in.CuttingMoves;
+  const std::uint64_t tooLowLine = out.TooLowLine;
+  const Extended tooLowZ = out.TooLowZ;
+  if (!SameKeys(in, out)) {
+    const int decimals = in.Decimals;
+    in = CheckReading{};  // the memory for the readings with lines
+    out = CheckReading{};
+    CheckReading inLines =
+        ReadWithLines(input, prepared.rule_, prepared.options_.ReversalAllowed, decimals);
+    CheckReading outLines =
+        ReadWithLines(output, prepared.rule_, prepared.options_.ReversalAllowed, decimals);
+    CompareCuts(inLines, outLines, max, findings);
   }
-  return Describe(input, output, std::move(findings), max, in.CuttingMoves);
+  if (tooLowLine != 0) {
+    findings.push_back({messages::kTravelTooLow, 0, tooLowLine, {}, ZText(tooLowZ)});
+  }
+  return Describe(input, output, std::move(findings), max, compared);
 }
 
 }  // namespace vellicor::gcode::check
