@@ -58,7 +58,7 @@ void TravelMove(WrittenProgram& out, std::optional<XY> to, std::optional<Extende
   out.Add(line);
 }
 
-void WriteTravel(WrittenProgram& out, const Stroke& stroke, XY to) {
+void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke, XY to) {
   const MachineState& now = out.State();
   if (stroke.HasZ && (!now.HasZ() || now.Z < stroke.ApproachZ)) {
     TravelMove(out, std::nullopt, stroke.ApproachZ);
@@ -67,6 +67,18 @@ void WriteTravel(WrittenProgram& out, const Stroke& stroke, XY to) {
   // the height set here.
   const bool itself = stroke.TravelsItself && to.X == stroke.Start.X && to.Y == stroke.Start.Y;
   if (!itself && (!now.HasXY() || now.X != to.X || now.Y != to.Y)) {
+    // Where the file switches the tool off on its travel lines ("G0 X Y S0",
+    // K40 Whisperer), a travel written anew would go with it still on: the
+    // power and switches are set first as the stroke was approached.
+    MachineState there = now;
+    there.X = to.X;
+    there.Y = to.Y;
+    there.Known |= MachineState::kX | MachineState::kY;
+    there.Modal.Motion = out.Style().TravelWithG1 ? MotionCode::G1 : MotionCode::G0;
+    if (MoveIsDown(rule, now, there)) {
+      RestoreModes(out, stroke.Expected, ModesToRestore{false, false, true, true},
+                   stroke.OwnLine);
+    }
     TravelMove(out, to, std::nullopt);
   }
   if (stroke.HasZ && now.Z != stroke.ApproachZ) {
@@ -102,7 +114,7 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
   if (!out.Servo()) {
     for (const RunLine& line : run) out.LearnServo(line.Said, line.Meaning);
   }
-  WriteTravel(out, stroke, reversed ? stroke.End : stroke.Start);
+  WriteTravel(out, reading.Rule, stroke, reversed ? stroke.End : stroke.Start);
   copyLead(firstTravel, stroke.OwnLine);
   // A reversed stroke's moves carry their own G word, feed and power.
   const std::size_t relying = reversed ? FirstXYMove(run) : run.size();

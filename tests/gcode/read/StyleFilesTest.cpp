@@ -156,7 +156,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Klipper's SET_SERVO before and after the drawing: system commands,
         // so barriers; the pen's Z tells up from down.
         StyleCase{"klipper-setservo-pen.gcode", kZ,
-                  "24/6, kept: 210-215 a line after it relies on where it ends"}),
+                  "24/6, kept: 210-215 a line after it relies on where it ends"},
+        // Vectric 3D finishing: tiny XYZ segments, G91.1, G43 H.
+        StyleCase{"aspire-3d-finish.tap", kZ, "14/8, kept:"},
+        // (Toolpath: ...) and (MSG ...) comments, M0 at each tool change.
+        StyleCase{"carbide-motion-m0-toolchange.nc", kZ, "24/3, kept:"},
+        // An ATC tool change, a G38.2 probe and G92: the cut after the probe starts where
+        // the probe left the tool.
+        StyleCase{"carvera-probe-atc.nc", kZ, "21/6, kept: 12-14 where it starts is not known"},
+        // CNC.js "%wait" and "%X0=posx" lines, read as tape marks.
+        StyleCase{"cncjs-wait-macro.nc", kZ, "16/5, kept:"},
+        // Creality Falcon: M4, S on each G1, "; Layer" comments, M106 air assist.
+        StyleCase{"falcon-m4-layers-m106.gcode", kG0, "22/3, kept:"},
+        // Haas: O number, N numbers, G187, M01, G28 G91, a block-deleted M09.
+        StyleCase{"haas-o-number-g187.nc", kZ, "16/12, kept:"},
+        // Inkscape's laser plug-in: M03 S255, G4 P0, M05 around every path.
+        StyleCase{"inkscape-laser-plugin.gcode", kOnOff, "18/1, kept:"},
+        // K40 Whisperer: M3 once, S1000 on every cut, the laser off by S0 on each G0.
+        StyleCase{"k40-s-per-segment.ngc", kOnOff, "20/1, kept:"},
+        // Inches, G91.1, arcs in G18 and G19, N numbers, block delete.
+        StyleCase{"linuxcnc-inch-g18-g19-blockdelete.ngc", kZ, "14/8, kept:"},
+        // Mach4: N numbers, "G43 Z15. H3 D3", G28 G91.
+        StyleCase{"mach4-g43-h-d.tap", kZ, "14/12, kept:"},
+        // Marlin pen lifted by M280 and by Z together.
+        StyleCase{"marlin-pen-m280-and-z.gcode", "servo commands", "20/2, kept:"},
+        // Snapmaker 2 header, M3 P80 S204 / M5.
+        StyleCase{"snapmaker2-laser-m3p.nc", kOnOff, "16/2, kept:"},
+        // svg2gcode: M3 S30/S90 moves a servo, F on every move.
+        StyleCase{"svg2gcode-servo-m3.gcode", "M3 S.. at exactly two values", "25/1, kept:"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {

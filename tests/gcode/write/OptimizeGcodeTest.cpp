@@ -194,6 +194,13 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G00 X0.3218 Y25.1391\nG00 Z2.0000\nG00 X35.1740 Y22.6010\nG01 Z0\nG00 Z2.0000\n"
        "G00 X2.0448 Y18.9510\nG01 Z0\nG00 Z2.0000\nG00  Y5.5474\nG01 Z-1.7000",
        "auto", "auto", false, false},
+      // The laser is switched off on each travel line ("G0 X Y S0", K40
+      // Whisperer) and on by the S of each cut: a travel written anew sets
+      // S0 first, or it would burn its way to the next stroke.
+      {"laser_switched_off_on_the_travel_lines",
+       "G21\nG90\nM3\nG0 X0 Y0 S0\nG0 X50 Y0 S0\nG1 X60 Y0 S1000 F600\nG0 X0 Y10 S0\n"
+       "G1 X10 Y10 S1000 F600\nG0 X55 Y10 S0\nG1 X65 Y10 S1000\nG0 X0 Y0 S0\nM5\nM2\n",
+       "auto", "auto", false, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
