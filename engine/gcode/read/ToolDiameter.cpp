@@ -103,6 +103,9 @@ std::optional<Extended> DiameterNamedIn(std::string_view comment, UnitsCode unit
       Widen(largest, SizeAt(comment, SkipBlanks(comment, k), units));
     } else if (c == '{' && NumberedToolName(comment, at)) {
       Widen(largest, SizeAt(comment, SkipBlanks(comment, at + 1), units));
+    } else if (c == 't' && WordAt(comment, at, "tool/mill,")) {
+      // "TOOL/MILL,3.18,0.00,0.00,0.00" (APT, Carbide Create): the diameter first.
+      Widen(largest, SizeAt(comment, SkipBlanks(comment, at + 10), units));
     } else if (c == 't' && WordAt(comment, at, "tool") && at + 4 < comment.size() &&
                comment[at + 4] == ':') {
       // "TOOL: 0.1250 in. Ball end mill" (MeshCAM): a size only with its unit,

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         DiameterCase{"FractionOfAnInchInBraces", "1 = End Mill {1/8\"}", kInch, "0.125"},
         DiameterCase{"FractionInAMillimetreFile", "2 = Ball Nose {1/4\"}", kMm, "6.35"},
         DiameterCase{"MeshcamToolLine", "TOOL: 0.1250 in. Ball end mill", kInch, "0.125"},
+        DiameterCase{"AptToolMill", "TOOL/MILL,3.18,0.00,0.00,0.00", kMm, "3.18"},
         // Texts that name no diameter.
         DiameterCase{"DEqualsWithoutATool", "OFFSET D=6", kMm, ""},
         DiameterCase{"DiagonalIsNoDiameter", "diagonal 5", kMm, ""},
