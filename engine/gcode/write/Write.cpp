@@ -131,7 +131,7 @@ MachineState Replayed(std::string_view text, const Reading& reading, MachineStat
                       std::uint32_t first, std::uint32_t end) {
   for (std::uint32_t i = first; i < end; ++i) {
     const Words words = ParseWords(LineText(text, reading.Table.Lines[i]));
-    if (words.Problem != nullptr || words.Form != LineForm::Words) continue;
+    if (words.Problem != nullptr) continue;
     const LineMeaning meaning = Interpret(state, words);
     if (meaning.Refusal == nullptr) state = meaning.After;
   }

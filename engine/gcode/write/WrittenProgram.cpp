@@ -32,12 +32,14 @@ LineMeaning WrittenProgram::Add(const StyledLine& line) {
 
 LineMeaning WrittenProgram::Follow(std::string_view bytes) {
   const Words words = ParseWords(bytes);
-  if (words.Problem != nullptr || words.Form != LineForm::Words) {
+  if (words.Problem != nullptr) {
     LineMeaning nothing;
     nothing.After = state_;
-    if (words.Problem != nullptr) nothing.Refusal = words.Problem;
+    nothing.Refusal = words.Problem;
     return nothing;
   }
+  // Every form, not only words: a "$H" or a firmware command leaves the
+  // position unknown.
   LineMeaning meaning = Interpret(state_, words);
   if (meaning.Refusal == nullptr) state_ = meaning.After;
   LearnServo(words, meaning);

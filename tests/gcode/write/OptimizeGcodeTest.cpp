@@ -201,6 +201,14 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nM3\nG0 X0 Y0 S0\nG0 X50 Y0 S0\nG1 X60 Y0 S1000 F600\nG0 X0 Y10 S0\n"
        "G1 X10 Y10 S1000 F600\nG0 X55 Y10 S0\nG1 X65 Y10 S1000\nG0 X0 Y0 S0\nM5\nM2\n",
        "auto", "auto", false, false},
+      // "$H" homes: where the machine stands after it is not known, though
+      // the travel before it named the second stroke's start. Written first,
+      // that stroke needs its travel (the writer took the position as known
+      // and plunged where homing left the tool).
+      {"position_not_known_after_homing",
+       "G21\nG90\nM3 S1000\nG0 Z5\nG0 X25 Y31\n$H\nG0 Z5\nG0 X10 Y10\nG1 Z-1 F200\nG0 Z5\n"
+       "G0 X25 Y31\nG1 Z-1\nG1 X21 Y31\nG0 Z5\nM5\nM2\n",
+       "auto", "auto", false, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
