@@ -123,7 +123,7 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
     WriteReversed(out, run);
     return;
   }
-  for (const RunLine& line : run) out.Copy(line.Bytes, line.End);
+  for (const RunLine& line : run) out.Copy(line.Bytes, line.End, line.Said);
 }
 
 // The input's state after lines [first, end), from `state`.

@@ -9,12 +9,21 @@
 
 namespace vellicor::gcode {
 
-LineMeaning WrittenProgram::Copy(std::string_view bytes, LineEnd end) {
+void WrittenProgram::Put(std::string_view bytes, LineEnd end) {
   if (endOwed_) out_ += LineEndText(style_.End == LineEnd::None ? LineEnd::Lf : style_.End);
   out_ += bytes;
   out_ += LineEndText(end);
   endOwed_ = end == LineEnd::None;
+}
+
+LineMeaning WrittenProgram::Copy(std::string_view bytes, LineEnd end) {
+  Put(bytes, end);
   return Follow(bytes);
+}
+
+LineMeaning WrittenProgram::Copy(std::string_view bytes, LineEnd end, const Words& words) {
+  Put(bytes, end);
+  return Follow(words);
 }
 
 LineMeaning WrittenProgram::Add(const StyledLine& line) {
@@ -30,8 +39,9 @@ LineMeaning WrittenProgram::Add(const StyledLine& line) {
   return meaning;
 }
 
-LineMeaning WrittenProgram::Follow(std::string_view bytes) {
-  const Words words = ParseWords(bytes);
+LineMeaning WrittenProgram::Follow(std::string_view bytes) { return Follow(ParseWords(bytes)); }
+
+LineMeaning WrittenProgram::Follow(const Words& words) {
   if (words.Problem != nullptr) {
     LineMeaning nothing;
     nothing.After = state_;

@@ -35,6 +35,9 @@ class WrittenProgram {
   WrittenProgram(std::string& out, const WritingStyle& style) : out_(out), style_(style) {}
 
   LineMeaning Copy(std::string_view bytes, LineEnd end);
+  // The same for a line whose words the caller has read already (a moved
+  // stroke's own lines): they are not read again.
+  LineMeaning Copy(std::string_view bytes, LineEnd end, const Words& words);
   LineMeaning Add(const StyledLine& line);
   StyledLine NewLine() const { return StyledLine(style_); }
 
@@ -50,6 +53,8 @@ class WrittenProgram {
 
  private:
   LineMeaning Follow(std::string_view bytes);
+  LineMeaning Follow(const Words& words);
+  void Put(std::string_view bytes, LineEnd end);
 
   std::string& out_;
   const WritingStyle& style_;
