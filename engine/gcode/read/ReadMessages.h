@@ -9,6 +9,8 @@ inline constexpr const char* kWordWithoutNumber = "a word without a number";
 inline constexpr const char* kLetterTwice = "a letter twice on one line";
 inline constexpr const char* kUnexpectedCharacter = "a character that is not part of a word";
 inline constexpr const char* kNumberOutOfRange = "a number out of range";
+inline constexpr const char* kNumberTooPrecise =
+    "a number of more than 18 significant digits, which could not be written back exactly";
 inline constexpr const char* kParameter = "parameters (#) are not followed";
 inline constexpr const char* kExpression = "expressions ([...]) are not followed";
 inline constexpr const char* kOWord = "O words (subroutines, loops) are not followed";

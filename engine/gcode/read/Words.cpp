@@ -23,7 +23,12 @@ constexpr int kMaxIntegerDigits = 15;   // beyond any machine's travel in any un
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-enum class NumberStatus { Ok, Missing, OutOfRange };
+enum class NumberStatus { Ok, Missing, OutOfRange, TooPrecise };
+
+// The most significant digits (to the last one not zero) a number may have:
+// every number is one the writer can put back exactly (a travel to a moved
+// stroke's start, a move drawn backwards). A double's repr has 17.
+constexpr int kMaxSignificantDigits = 18;
 
 struct Number {
   Extended Value = 0.0L;
@@ -64,7 +69,7 @@ bool ReadPlainNumber(std::string_view text, std::size_t start, bool negative, st
     fractionCount = k - first;
   }
   if (integerCount + fractionCount == 0 || integerCount > kMaxIntegerDigits ||
-      integerCount + fractionCount > kMaxMantissaDigits) {
+      integerCount + fractionCount > kMaxSignificantDigits) {
     return false;
   }
   std::size_t after = k;
@@ -100,6 +105,7 @@ NumberStatus ReadNumber(std::string_view text, std::size_t& i, Number& out) {
   if (ReadPlainNumber(text, j, negative, i, out)) return NumberStatus::Ok;
   std::uint64_t mantissa = 0;
   int significant = 0, integerDigits = 0, rawIntegerDigits = 0, fractionDigits = 0;
+  int seen = 0, toLastNonZero = 0;  // significant digits, and up to the last not zero
   bool point = false, any = false, tooLong = false, firstIsZero = false;
   std::uint64_t integerPart = 0;
   int firstFraction = 0;
@@ -125,6 +131,8 @@ NumberStatus ReadNumber(std::string_view text, std::size_t& i, Number& out) {
           restFractionNonZero = true;
         }
       }
+      if (seen > 0 || d != 0) ++seen;
+      if (d != 0) toLastNonZero = seen;
       if (mantissa == 0 && d == 0) {
         // a leading zero adds no significant digit
       } else if (significant < kMaxMantissaDigits) {
@@ -146,6 +154,7 @@ NumberStatus ReadNumber(std::string_view text, std::size_t& i, Number& out) {
   }
   if (!any) return NumberStatus::Missing;
   if (integerDigits > kMaxIntegerDigits) return NumberStatus::OutOfRange;
+  if (toLastNonZero > kMaxSignificantDigits) return NumberStatus::TooPrecise;
   i = last;
   Extended value;
   if (!tooLong) {
@@ -262,8 +271,9 @@ Words ParseWords(std::string_view line) {
       }
     }
     if (status != NumberStatus::Ok) {
-      w.Problem = status == NumberStatus::Missing ? messages::kWordWithoutNumber
-                                                  : messages::kNumberOutOfRange;
+      w.Problem = status == NumberStatus::Missing      ? messages::kWordWithoutNumber
+                  : status == NumberStatus::TooPrecise ? messages::kNumberTooPrecise
+                                                       : messages::kNumberOutOfRange;
       return w;
     }
     if (letter == 'N') {

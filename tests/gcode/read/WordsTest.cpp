@@ -88,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                   Problem(messages::kWordWithoutNumber)},
         WordsCase{"MarlinMessageIsText", "M117 Plotting #1 [50%]", F::Words, "M117"},
         WordsCase{"ServoCommand", "M280 P0 S30", F::Words, "M280 P0 S30"},
-        WordsCase{"ManyDigitsStayExact", "X0.1234567890123456789012", F::Words, "X0.123457"},
+        WordsCase{"EighteenDigitsStayExact", "X0.123456789012345678", F::Words, "X0.123457"},
+        // More digits than the writer could put back exactly (a double's
+        // repr has 17): refused rather than written back changed.
+        WordsCase{"NineteenSignificantDigits", "X1234567890.123456789", F::Words,
+                  Problem(messages::kNumberTooPrecise)},
+        WordsCase{"ManyDigits", "X0.1234567890123456789012", F::Words,
+                  Problem(messages::kNumberTooPrecise)},
         WordsCase{"ExponentIsAWord", "X1E5", F::Words, "E5 X1"},
         WordsCase{"BareAxisIsForHoming", "G28 X Y", F::Words, "G28"},
         WordsCase{"WordWithoutNumber", "G1 F", F::Words, Problem(messages::kWordWithoutNumber)},
@@ -121,7 +127,8 @@ TEST(Words, NumbersAreTheNearestExtendedValue) {
   for (const Row& row : {Row{"0.1", 0.1L}, Row{"12.700", 12.7L}, Row{"-3.175", -3.175L},
                          Row{"123456789012345.123", 123456789012345.123L},
                          Row{"0.000000000000000000000000001", 1e-27L},
-                         Row{"0.30000000000000000000000001", 0.30000000000000000000000001L}}) {
+                         Row{"0.300000000000000001", 0.300000000000000001L},
+                         Row{"1.50000000000000000000000", 1.5L}}) {
     Extended value = 0.0L;
     ASSERT_TRUE(ParseGcodeNumber(row.Text, value)) << row.Text;
     EXPECT_EQ(value, row.Value) << row.Text;
@@ -144,7 +151,7 @@ TEST(Words, DigitsOfEveryCountAndPlaceAreReadExactly) {
   // another word must give the general conversion's value.
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> digit(0, 9);
-  for (int count = 1; count <= 19; ++count) {
+  for (int count = 1; count <= 18; ++count) {
     for (int point = 0; point <= count; ++point) {
       for (int round = 0; round < 6; ++round) {
         std::string number;
