@@ -29,7 +29,11 @@ StrokeBuilder::StrokeBuilder(Reading& reading, const ToolRule& rule)
     : r_(reading),
       rule_(rule),
       lifts_(rule.ZDownAtOrBelow || rule.SpindleOnOff || rule.PowerOffValue ||
-             rule.ServoDownValue) {}
+             rule.ServoDownValue) {
+  // Room for as many strokes as the reading made room for: a group of
+  // hundreds of thousands would otherwise be copied each time it grows.
+  groupAfter_.reserve(reading.Strokes.capacity());
+}
 
 void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMeaning& meaning,
                          const MachineState& before) {
