@@ -1,17 +1,20 @@
 #pragma once
-// A firmware's own command in place of G-code words: Klipper's and
-// RepRapFirmware's named commands ("SET_SERVO SERVO=pen ANGLE=90",
-// "PRINT_START", "PAUSE"). Neither the reader nor the check knows what such
-// a line does, so both take it for a barrier after which the position is
-// not known, as a grbl "$" line; read as words it would be refused ("a word
-// without a number"), though the machine runs it.
+// A firmware's own command in place of G-code words: Klipper's named
+// commands ("SET_SERVO SERVO=pen ANGLE=90", "CANCEL_PRINT"). Neither the
+// reader nor the check knows what such a line does, so both take it for a
+// barrier after which the position is not known, as a grbl "$" line; read as
+// words it would be refused ("a word without a number"), though the machine
+// runs it.
 //
 // A line is one when, after blanks, its first token is a letter, then a
-// letter or '_', then letters, digits or '_', and the token holds a '_', or
-// the line has a "NAME=VALUE" argument, or the token is four letters or
-// more. So "GO0 X10" (a letter O for a zero) is no command: it stays
-// refused.
+// letter or '_', then letters, digits or '_'; the token holds a '_' or the
+// line a "NAME=VALUE" argument; and the line is no statement of a macro
+// language (Fanuc's GOTO and WHILE, RepRapFirmware's if, while, var, set,
+// ...), nor holds parameters or expressions ('#', '[', '{'): those steer
+// what runs, which the mode cannot follow, so they stay refused. So does
+// "GO0 X10" (a letter O for a zero).
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -24,16 +27,29 @@ inline bool IsFirmwareCommand(std::string_view line, std::size_t start) {
       !(letter(line[start + 1]) || line[start + 1] == '_')) {
     return false;
   }
+  if (line.find_first_of("#[{", start) != std::string_view::npos) return false;
   std::size_t end = start;
-  bool underscore = false, letters = true;
+  bool underscore = false;
   while (end < line.size() && (letter(line[end]) || digit(line[end]) || line[end] == '_')) {
     underscore = underscore || line[end] == '_';
-    letters = letters && letter(line[end]);
     ++end;
   }
   if (end < line.size() && line[end] != ' ' && line[end] != '\t') return false;
-  return underscore || line.find('=', end) != std::string_view::npos ||
-         (letters && end - start >= 4);
+  static constexpr std::array<std::string_view, 22> kStatements = {
+      "if",    "elif",   "else",   "while",  "break",  "continue", "abort",  "var",
+      "set",   "global", "goto",   "do",     "end",    "then",     "return", "call",
+      "sub",   "endsub", "endif",  "endwhile", "repeat", "endrepeat"};
+  const std::string_view token = line.substr(start, end - start);
+  for (const std::string_view statement : kStatements) {
+    if (token.size() != statement.size()) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < token.size() && same; ++k) {
+      const char c = token[k];
+      same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == statement[k];
+    }
+    if (same) return false;
+  }
+  return underscore || line.find('=', end) != std::string_view::npos;
 }
 
 }  // namespace vellicor::gcode

@@ -83,8 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
         // read as a system command, never as words.
         WordsCase{"KlipperCommand", "SET_SERVO SERVO=pen ANGLE=90", F::Dollar, ""},
         WordsCase{"NamedCommandWithArgument", "  RESPOND MSG=done", F::Dollar, ""},
-        WordsCase{"NamedCommandAlone", "PAUSE", F::Dollar, ""},
+        WordsCase{"NamedCommandAlone", "CANCEL_PRINT", F::Dollar, ""},
         WordsCase{"LetterOForZeroStaysAnError", "GO0 X10", F::Words,
+                  Problem(messages::kWordWithoutNumber)},
+        // Statements that steer what runs stay refused, never passed over.
+        WordsCase{"MacroLoopIsNoCommand", "while iterations < 10", F::Words,
+                  Problem(messages::kWordWithoutNumber)},
+        WordsCase{"MacroConditionIsNoCommand", "if move.axes[0].homed == false", F::Words,
+                  Problem(messages::kWordWithoutNumber)},
+        WordsCase{"MacroVariableIsNoCommand", "var count = 0", F::Words,
+                  Problem(messages::kWordWithoutNumber)},
+        WordsCase{"FanucJumpIsNoCommand", "GOTO 10", F::Words,
                   Problem(messages::kWordWithoutNumber)},
         WordsCase{"MarlinMessageIsText", "M117 Plotting #1 [50%]", F::Words, "M117"},
         WordsCase{"ServoCommand", "M280 P0 S30", F::Words, "M280 P0 S30"},
