@@ -346,6 +346,10 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
         motionG != 0xFFFF) {
       // An arc with a centre and no end point: a full circle where it stands.
     } else {
+      // A canned cycle named without a hole ("G89" alone): a barrier as its
+      // holes are, so that no stroke ends in its mode, which the writer
+      // could not restore after moving that stroke.
+      if (motionG != 0xFFFF && IsCannedCycle(md.Motion)) SetBarrier(m, BarrierKind::CannedCycle);
       return m;
     }
   }

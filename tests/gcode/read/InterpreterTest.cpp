@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"Probe", kAt, "G38.2 Z-10 F50", "G0 X? Y? Z? F50; barrier: probing"},
         MeaningCase{"CannedCycleHole", kAt, "G81 X1 Y2 Z-3 R2 F100",
                     "G81 X1 Y2 Z5 F100; moves xy z; barrier: canned cycle"},
+        // Named without a hole: no stroke may end in a mode the writer cannot restore.
+        MeaningCase{"CannedCycleWithoutAHole", kAt, "G89", "G89 X10 Y20 Z5; barrier: canned cycle"},
         MeaningCase{"Coolant", kAt, "M8", "G0 X10 Y20 Z5; barrier: setting that cannot be restored"},
         MeaningCase{"UnknownM", kAt, "M106 S255", "G0 X10 Y20 Z5 S255; barrier: unknown code"},
         MeaningCase{"UnknownG", kAt, "G64 P0.01", "G0 X10 Y20 Z5; barrier: setting that cannot be restored"},

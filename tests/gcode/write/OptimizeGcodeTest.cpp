@@ -209,6 +209,14 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nM3 S1000\nG0 Z5\nG0 X25 Y31\n$H\nG0 Z5\nG0 X10 Y10\nG1 Z-1 F200\nG0 Z5\n"
        "G0 X25 Y31\nG1 Z-1\nG1 X21 Y31\nG0 Z5\nM5\nM2\n",
        "auto", "auto", false, false},
+      // A canned cycle named without a hole after the last cut: it ended that
+      // stroke, which moved, and the writer could not restore G89 after it
+      // (an exception). Such a line is now a barrier.
+      {"canned_cycle_named_after_the_last_cut",
+       "G21\nG90\nM280 P0 S90\nG0 X100 Y0\nM280 P0 S30\nG1 X101 Y0 F3000\nM280 P0 S90\n"
+       "G0 X0 Y0\nM280 P0 S30\nG1 X10 Y0\nM280 P0 S90\nG0 X50 Y0\nM280 P0 S30\nG1 X60 Y0\n"
+       "G89\nM280 P0 S90\nM2\n",
+       "pen", "auto", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
