@@ -14,8 +14,10 @@
 // what runs, which the mode cannot follow, so they stay refused. So does
 // "GO0 X10" (a letter O for a zero).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vellicor::gcode {
@@ -39,16 +41,9 @@ inline bool IsFirmwareCommand(std::string_view line, std::size_t start) {
       "if",    "elif",   "else",   "while",  "break",  "continue", "abort",  "var",
       "set",   "global", "goto",   "do",     "end",    "then",     "return", "call",
       "sub",   "endsub", "endif",  "endwhile", "repeat", "endrepeat"};
-  const std::string_view token = line.substr(start, end - start);
-  for (const std::string_view statement : kStatements) {
-    if (token.size() != statement.size()) continue;
-    bool same = true;
-    for (std::size_t k = 0; k < token.size() && same; ++k) {
-      const char c = token[k];
-      same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == statement[k];
-    }
-    if (same) return false;
-  }
+  std::string token(line.substr(start, end - start));
+  for (char& c : token) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  if (std::find(kStatements.begin(), kStatements.end(), token) != kStatements.end()) return false;
   return underscore || line.find('=', end) != std::string_view::npos;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "gcode/read/ReadMessages.h"
 #include "gcode/read/ToolState.h"
@@ -480,11 +481,12 @@ void StrokeBuilder::KeepLast(KeptReason reason) {
   const auto k = static_cast<std::uint32_t>(r_.Strokes.size() - 1);
   Stroke& last = r_.Strokes[k];
   // Kept so far only for a feed, power or height that may turn out the same
-  // everywhere: it stays now whatever FreeUnknownState finds.
-  const auto unknownOnly = std::find_if(unknownOnly_.begin(), unknownOnly_.end(),
-                                        [k](const UnknownOnly& u) { return u.Stroke == k; });
-  if (unknownOnly != unknownOnly_.end()) {
-    unknownOnly_.erase(unknownOnly);
+  // everywhere: it stays now whatever FreeUnknownState finds. Entries are in
+  // stroke order, so the last stroke's is found at the end.
+  const auto unknownOnly = std::find_if(unknownOnly_.rbegin(), unknownOnly_.rend(),
+                                        [k](const UnknownOnly& u) { return u.Stroke <= k; });
+  if (unknownOnly != unknownOnly_.rend() && unknownOnly->Stroke == k) {
+    unknownOnly_.erase(std::next(unknownOnly).base());
   } else if (last.Kept != KeptReason::Movable) {
     return;
   }
