@@ -125,7 +125,10 @@ void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const Machine
   // G12", a drill cycle), whose cut starts there.
   const bool actsOnPosition =
       cuts || kind == BarrierKind::Offset || kind == BarrierKind::MachineCoords;
-  if (actsOnPosition && afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
+  // The tool put down again after the last stroke's lift: the group after
+  // the barrier cuts on from where that stroke ended.
+  const bool downThere = lifts_ && MoveIsDown(rule_, before, before);
+  if ((actsOnPosition || downThere) && afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
     KeepLast(KeptReason::PositionAfter);
   }
   CloseGroup(index, BarrierLine{index, kind, actsOnPosition});
@@ -274,6 +277,10 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
   } else if (o.CutStarted) {
     o.AfterCut = true;  // something between cuts: its place in a reversed stroke is unclear
   }
+  if (moves && !down && o.HasCut && (words.Has('X') || words.Has('Y')) &&
+      (!meaning.Has(LineMeaning::kFullXY) || after.Modal.Distance == DistanceMode::Relative)) {
+    o.NamesWhereItStands = index;
+  }
   if (moves && !meaning.Has(LineMeaning::kMovesXY) && (words.Has('X') || words.Has('Y'))) {
     // A move that names the XY it stands at ("G1 X5 Y5 Z-1" on the spot)
     // would, copied at the stroke's other end, go back to that point.
@@ -348,6 +355,7 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
     t.After = o.TailState;
     t.Kept = Decide(opened, o.TailSpindleChange, o.TailFeedBeforeF, o.TailPowerBeforeS,
                     o.TailServoUnknown, !s.HasZ, s.Expected, o.TailState, false, t.Unknowns);
+    t.PositionAfter = o.NamesWhereItStands && *o.NamesWhereItStands > t.LastLine;
     trimmed_ = t;
   }
   auto& lines = r_.Table.Lines;
@@ -374,7 +382,8 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
   o.Active = false;
   leadFirst_ = s.LastLine + 1;
   travelSinceClose_ = false;
-  afterClose_ = AfterClose::None;
+  afterClose_ = o.NamesWhereItStands && *o.NamesWhereItStands > s.LastLine ? AfterClose::Partial
+                                                                           : AfterClose::None;
 }
 
 KeptReason StrokeBuilder::Decide(KeptReason opened, bool spindleChange, bool feedBeforeF,
@@ -434,6 +443,7 @@ void StrokeBuilder::TrimTail() {
   }
   std::erase_if(unknownOnly_, [&](const UnknownOnly& u) { return u.Stroke == t.Stroke; });
   if (t.Unknowns != 0) unknownOnly_.push_back({t.Stroke, t.Unknowns});
+  if (t.PositionAfter) KeepLast(KeptReason::PositionAfter);
 }
 
 void StrokeBuilder::FreeUnknownState() {

@@ -57,6 +57,10 @@ class StrokeBuilder {
     bool TailSpindleChange = false, TailFeedBeforeF = false, TailPowerBeforeS = false;
     bool TailServoUnknown = false;
     MachineState TailState;
+    // Its last tool-up move after a cut naming one of X and Y where it
+    // stands ("G01 X0.5" after the lift): left after the group's last
+    // stroke, it goes elsewhere unless that stroke still ends here.
+    std::optional<std::uint32_t> NamesWhereItStands;
     std::vector<std::uint32_t> ZMoves;  // its Z-only moves (dropped if it turns out to be no stroke)
     // Its first tool-up line with a comment before any cut (a Z move, "G0
     // Z3.8 ; pierce height", after the travel, or the travel itself): part
@@ -71,6 +75,7 @@ class StrokeBuilder {
     MachineState After;
     KeptReason Kept = KeptReason::Movable;
     std::uint8_t Unknowns = 0;
+    bool PositionAfter = false;  // a trimmed line relies on where it ends
   };
 
   // cuts: the barrier line itself moves, and may cut as it does.

@@ -44,15 +44,29 @@ void CopyLines(WrittenProgram& out, std::string_view text, const Reading& readin
   }
 }
 
-// One tool-up move in the file's travel style, to `to` in XY or to z.
-void TravelMove(WrittenProgram& out, std::optional<XY> to, std::optional<Extended> z) {
+// The motion word of a tool-up move. A file that travels with G1 at its own
+// feed gets G1, unless the strokes around rely on a feed not set yet
+// (`expected` has none): writing its F would make them cut at it, so such a
+// travel goes as G0, which no feed governs.
+MotionCode TravelMotion(const WrittenProgram& out, const Modes& expected) {
   const WritingStyle& style = out.Style();
+  if (!style.TravelWithG1) return MotionCode::G0;
+  const Modes& now = out.State().Modal;
+  const bool setsFeed = style.TravelFeed && (!now.HasF() || now.F != *style.TravelFeed);
+  return setsFeed && !expected.HasF() ? MotionCode::G0 : MotionCode::G1;
+}
+
+// One tool-up move in the file's travel style, to `to` in XY or to z.
+void TravelMove(WrittenProgram& out, const Modes& expected, std::optional<XY> to,
+                std::optional<Extended> z) {
+  const WritingStyle& style = out.Style();
+  const bool g1 = TravelMotion(out, expected) == MotionCode::G1;
   StyledLine line = out.NewLine();
-  line.G(style.TravelWithG1 ? 10 : 0);
+  line.G(g1 ? 10 : 0);
   if (to) line.Axis('X', to->X).Axis('Y', to->Y);
   if (z) line.Axis('Z', *z);
   const Modes& now = out.State().Modal;
-  if (style.TravelWithG1 && style.TravelFeed && (!now.HasF() || now.F != *style.TravelFeed)) {
+  if (g1 && style.TravelFeed && (!now.HasF() || now.F != *style.TravelFeed)) {
     line.Value('F', *style.TravelFeed);
   }
   out.Add(line);
@@ -61,7 +75,7 @@ void TravelMove(WrittenProgram& out, std::optional<XY> to, std::optional<Extende
 void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke, XY to) {
   const MachineState& now = out.State();
   if (stroke.HasZ && (!now.HasZ() || now.Z < stroke.ApproachZ)) {
-    TravelMove(out, std::nullopt, stroke.ApproachZ);
+    TravelMove(out, stroke.Expected, std::nullopt, stroke.ApproachZ);
   }
   // A stroke that travels itself gets there with its own first line, at
   // the height set here.
@@ -74,12 +88,12 @@ void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke
     there.X = to.X;
     there.Y = to.Y;
     there.Known |= MachineState::kX | MachineState::kY;
-    there.Modal.Motion = out.Style().TravelWithG1 ? MotionCode::G1 : MotionCode::G0;
+    there.Modal.Motion = TravelMotion(out, stroke.Expected);
     if (MoveIsDown(rule, now, there)) {
       RestoreModes(out, stroke.Expected, ModesToRestore{false, false, true, true},
                    stroke.OwnLine);
     }
-    TravelMove(out, to, std::nullopt);
+    TravelMove(out, stroke.Expected, to, std::nullopt);
   }
   if (stroke.HasZ && now.Z != stroke.ApproachZ) {
     // Where Z and a switch (spindle, laser, servo) both tell up from down,
@@ -90,7 +104,7 @@ void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke
       RestoreModes(out, stroke.Expected, ModesToRestore{false, false, false, true},
                    stroke.OwnLine);
     }
-    TravelMove(out, std::nullopt, stroke.ApproachZ);
+    TravelMove(out, stroke.Expected, std::nullopt, stroke.ApproachZ);
   }
 }
 
@@ -176,7 +190,7 @@ void RestoreEndHeight(WrittenProgram& out, std::string_view text, const Reading&
   const MachineState& now = out.State();
   if (!group.EndHasZ) return;
   if (!now.HasZ() || now.Z < group.EndZ) {
-    TravelMove(out, std::nullopt, group.EndZ);
+    TravelMove(out, group.EndModal, std::nullopt, group.EndZ);
     return;
   }
   if (!(now.Z > group.EndZ)) return;
@@ -190,7 +204,7 @@ void RestoreEndHeight(WrittenProgram& out, std::string_view text, const Reading&
   down.Z = group.EndZ;
   if (!MoveIsDown(reading.Rule, end, end) && !MoveIsDown(reading.Rule, now, down) &&
       HeightMattersAfter(text, reading, g, last)) {
-    TravelMove(out, std::nullopt, group.EndZ);
+    TravelMove(out, group.EndModal, std::nullopt, group.EndZ);
   }
 }
 

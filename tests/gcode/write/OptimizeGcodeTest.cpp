@@ -217,6 +217,30 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G0 X0 Y0\nM280 P0 S30\nG1 X10 Y0\nM280 P0 S90\nG0 X50 Y0\nM280 P0 S30\nG1 X60 Y0\n"
        "G89\nM280 P0 S90\nM2\n",
        "pen", "auto", true, false},
+      // The file travels with G1 at F3000, but its first stroke cuts before
+      // any F is set. Reversed, its new travel set F3000 on the way, and the
+      // stroke cut at it; such a travel now goes as G0.
+      {"g1_travel_feed_before_a_stroke_with_no_feed",
+       "G00 Z2.0000\nG00 X74.5374 Y13.3887\nG01 Z-0.1000\nG01 X61.7901 Y18.3387\n"
+       "G00 Z2.0000\nG00 X84.2864 Y30.7088\nG1 X76.28 Y98.66 F3000\nG1 X74.11 Y99.10 F3000\n"
+       "G1 X71.93 Y98.66 F3000\n",
+       "auto", "z:0", true, false},
+      // After the last stroke's lift, "G01 X0.500" names the X the pen
+      // stands at, and the pen goes down before the tool change: the cut
+      // after it starts where the last stroke ended. With another stroke
+      // written last, the line moved X alone, and the cut began elsewhere.
+      {"axis_named_where_it_stands_after_the_last_stroke",
+       "M300 S90\nG01 X16.000 Y3.500\nM300 S30\nG00 X16.500 Y11.000\nM300 S90\n"
+       "X0.500 Y0.500\nM300 S30\nG00 X0.500 Y0.500\nM300 S90\nG01 X0.500\nM300 S30\n"
+       "T2 M6\nG00 X16.000 Y10.000\n",
+       "auto", "servo:30", true, false},
+      // The pen put down again after the last stroke's lift, before a tool
+      // change: the next group cuts on from where that stroke ended.
+      {"pen_put_down_after_the_last_lift",
+       "M300 S90\nF1000\nG0 X0 Y1\nM300 S30\nG1 X0 Y2\nM300 S90\nG0 X10 Y0\nM300 S30\n"
+       "G1 X11 Y0\nM300 S90\nG0 X0 Y0\nM300 S30\nG1 X0 Y0.5\nM300 S90\nM300 S30\nT2 M6\n"
+       "G1 X16 Y10\nM300 S90\nM2\n",
+       "auto", "servo:30", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
