@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/LargePages.h"
+
 namespace vellicor::gcode {
 
 LineTable ScanLines(std::string_view text) {
@@ -22,6 +24,7 @@ LineTable ScanLines(std::string_view text) {
   std::size_t ends = static_cast<std::size_t>(std::count(p, end, '\n'));
   if (ends == 0) ends = static_cast<std::size_t>(std::count(p, end, '\r'));
   table.Lines.reserve(ends + 1);
+  PreferLargePages(table.Lines.data(), table.Lines.capacity() * sizeof(SourceLine));
   constexpr std::uint64_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
   // A file without any CR (most are) needs no search for one in every line.
   const bool anyCr = std::memchr(p, '\r', static_cast<std::size_t>(end - p)) != nullptr;

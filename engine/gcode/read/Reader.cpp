@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/LargePages.h"
 #include "gcode/read/Interpreter.h"
 #include "gcode/read/ReadMessages.h"
 #include "gcode/read/StrokeBuilder.h"
@@ -136,6 +137,7 @@ Reading Read(std::string_view text, const ReadOptions& options) {
 
   // STEP 3: strokes, travel and groups, line by line again.
   r.Strokes.reserve(static_cast<std::size_t>(facts.XYRuns / 2 + 1));
+  PreferLargePages(r.Strokes.data(), r.Strokes.capacity() * sizeof(Stroke));
   StrokeBuilder builder(r, r.Rule);
   StyleSeen style;
   state = MachineState{};

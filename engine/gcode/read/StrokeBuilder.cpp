@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "core/LargePages.h"
 #include "gcode/read/ReadMessages.h"
 #include "gcode/read/ToolState.h"
 
@@ -34,6 +35,7 @@ StrokeBuilder::StrokeBuilder(Reading& reading, const ToolRule& rule)
   // Room for as many strokes as the reading made room for: a group of
   // hundreds of thousands would otherwise be copied each time it grows.
   groupAfter_.reserve(reading.Strokes.capacity());
+  PreferLargePages(groupAfter_.data(), groupAfter_.capacity() * sizeof(After));
 }
 
 void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMeaning& meaning,

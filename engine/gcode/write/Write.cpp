@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "core/LargePages.h"
 #include "gcode/read/Interpreter.h"
 #include "gcode/read/ToolState.h"
 #include "gcode/read/Words.h"
@@ -267,6 +268,7 @@ std::string Write(std::string_view text, const Reading& reading,
 
   std::string out;
   out.reserve(text.size() + text.size() / 16 + 64);
+  PreferLargePages(out.data(), out.capacity());
   if (reading.Table.Bom) out += "\xEF\xBB\xBF";
   WrittenProgram program(out, reading.Style);
   // A stroke moved ahead of the file's first servo command may need its
