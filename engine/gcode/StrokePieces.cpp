@@ -13,7 +13,7 @@ std::vector<std::string_view> StrokePieces(std::string_view program, const ReadO
   // the program's first byte, so the head travels with the first stroke.
   for (std::size_t s = 1; s < reading.Strokes.size(); ++s) {
     const SourceLine& line = reading.Table.Lines[reading.Strokes[s].FirstLine];
-    const auto end = static_cast<std::size_t>(line.Offset);
+    const auto end = static_cast<std::size_t>(line.Offset());
     if (end <= begin) continue;
     pieces.push_back(program.substr(begin, end - begin));
     begin = end;

@@ -10,6 +10,9 @@
 namespace vellicor::gcode {
 
 LineTable ScanLines(std::string_view text) {
+  if (static_cast<std::uint64_t>(text.size()) >> 40 != 0) {
+    throw std::length_error("a file of 1 TiB or more");
+  }
   LineTable table;
   const char* const begin = text.data();
   const char* const end = begin + text.size();
@@ -41,8 +44,10 @@ LineTable ScanLines(std::string_view text) {
     }
     if (table.Lines.size() >= kMaxLength) throw std::length_error("more than 2^32 - 1 lines");
     SourceLine line;
-    line.Offset = static_cast<std::uint64_t>(p - begin);
-    line.Length = static_cast<std::uint32_t>(q - p);
+    const auto offset = static_cast<std::uint64_t>(p - begin);
+    line.OffsetLow = static_cast<std::uint32_t>(offset);
+    line.OffsetHigh = static_cast<std::uint8_t>(offset >> 32);
+    line.ShortLength = static_cast<std::uint16_t>(std::min<std::ptrdiff_t>(q - p, kLongLine));
     if (q == end) {
       line.End = LineEnd::None;
       p = q;

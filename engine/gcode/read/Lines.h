@@ -5,8 +5,9 @@
 // After ScanLines, the lines cover the text without gaps: the BOM (if any),
 // then every line's bytes followed by its line end, in order; a text that
 // ends with a line end has no empty line after it. ScanLines never fails
-// (every byte sequence is some lines); a text of more than 2^32 - 1 lines
-// or a line longer than 2^32 - 1 bytes throws std::length_error.
+// (every byte sequence is some lines); a text of 1 TiB or more, of more
+// than 2^32 - 1 lines or with a line longer than 2^32 - 1 bytes throws
+// std::length_error.
 
 #include <cstdint>
 #include <string_view>
@@ -42,15 +43,25 @@ enum class LineRole : std::uint8_t {
   Barrier,  // ends a group; stays where it is
 };
 
-// 16 bytes a line: a file of ten million lines needs 160 MB here.
+// 8 bytes a line: a file of ten million lines needs 80 MB here. The offset
+// has 40 bits (files up to 1 TiB); a length of kLongLine or more is not kept,
+// LineText finds that line's end again (the first CR or LF after it).
+inline constexpr std::uint16_t kLongLine = 0xFFFF;
+
 struct SourceLine {
-  std::uint64_t Offset = 0;  // of the first byte in the text (after the BOM for the first line)
-  std::uint32_t Length = 0;  // bytes, the line end excluded
-  LineEnd End = LineEnd::None;
-  LineForm Form = LineForm::Blank;
-  LineRole Role = LineRole::Kept;
-  std::uint8_t Reserved = 0;
+  std::uint32_t OffsetLow = 0;
+  std::uint16_t ShortLength = 0;  // bytes, the line end excluded; kLongLine: at least that many
+  std::uint8_t OffsetHigh = 0;
+  LineEnd End : 2 = LineEnd::None;
+  LineForm Form : 3 = LineForm::Blank;
+  LineRole Role : 3 = LineRole::Kept;
+
+  // Of the first byte in the text (after the BOM for the first line).
+  std::uint64_t Offset() const {
+    return static_cast<std::uint64_t>(OffsetHigh) << 32 | OffsetLow;
+  }
 };
+static_assert(sizeof(SourceLine) == 8);
 
 struct LineTable {
   bool Bom = false;  // the text starts with the UTF-8 byte order mark EF BB BF
@@ -61,7 +72,9 @@ LineTable ScanLines(std::string_view text);
 
 // The bytes of a line, its line end excluded.
 inline std::string_view LineText(std::string_view text, const SourceLine& line) {
-  return text.substr(static_cast<std::size_t>(line.Offset), line.Length);
+  const std::string_view rest = text.substr(static_cast<std::size_t>(line.Offset()));
+  if (line.ShortLength != kLongLine) return rest.substr(0, line.ShortLength);
+  return rest.substr(0, rest.find_first_of("\r\n"));
 }
 
 }  // namespace vellicor::gcode

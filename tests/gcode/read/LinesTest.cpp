@@ -51,7 +51,17 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"BomNotAtStartIsText", "G0\n\xEF\xBB\xBF", false, {"G0", "\xEF\xBB\xBF"},
                   {E::Lf, E::None}},
         LinesCase{"NulBytesStayInTheLine", std::string("G0\0X1\n", 6), false,
-                  {std::string("G0\0X1", 5)}, {E::Lf}}),
+                  {std::string("G0\0X1", 5)}, {E::Lf}},
+        // The table keeps lengths below 65535; longer lines are found again.
+        LinesCase{"LongLinesEveryEnd",
+                  std::string(65534, 'a') + "\n" + std::string(65535, 'b') + "\r\n" +
+                      std::string(65536, 'c') + "\r" + std::string(200000, 'd'),
+                  false,
+                  {std::string(65534, 'a'), std::string(65535, 'b'), std::string(65536, 'c'),
+                   std::string(200000, 'd')},
+                  {E::Lf, E::CrLf, E::Cr, E::None}},
+        LinesCase{"LongLineThenShort", std::string(70000, '(') + "\nG0\n", false,
+                  {std::string(70000, '('), "G0"}, {E::Lf, E::Lf}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -411,6 +411,24 @@ TEST(OptimizeGcode, StylesAreWrittenAndJudgedTheSame) {
   }
 }
 
+// A line of 65,535 bytes or more (an embedded picture in a comment) is
+// copied whole, kept in place or moved with its stroke.
+TEST(OptimizeGcode, LongLinesAreCopiedWhole) {
+  const std::string picture = "(" + std::string(70000, 'p') + ")";
+  const std::string header = "; " + std::string(65535, 'h');
+  const std::string input = header + "\nG21\nG90\nG0 Z5\nG0 X100 Y0\nG1 Z-1 F100\nG1 X101 Y0\n"
+                            "G0 Z5\n" + picture + "\nG0 X0 Y0\nG1 Z-1\nG1 X1 Y0\nG0 Z5\nM2\n";
+  const GcodeResult result = OptimizeGcode(input);
+  ASSERT_FALSE(result.Refused);
+  ASSERT_EQ(result.StrokesMoved, 2U);
+  EXPECT_EQ(result.Output.rfind(header + "\n", 0), 0U);
+  const std::size_t at = result.Output.find(picture + "\n");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(result.Output.find(picture, at + 1), std::string::npos);
+  EXPECT_LT(at, result.Output.find("G1 X1 Y0"));
+  EXPECT_LT(result.Output.find("G1 X1 Y0"), result.Output.find("G1 X101 Y0"));
+}
+
 TEST(OptimizeGcode, RefusedFileWritesNothing) {
   const GcodeResult result = OptimizeGcode("G21\nG0 X1 Y1\nG1 X2 Y2 E0.5 F100\n");
   ASSERT_TRUE(result.Refused);
