@@ -47,9 +47,14 @@ GcodeResult OptimizeGcode(std::string_view text, const GcodeOptions& options) {
   result.Tolerance = plan.Tolerance;
   result.Reverse = plan.Reverse;
   result.Precedence = plan.Precedence;
-  std::vector<PlanGroup> groups =
-      plan.Precedence ? ToPlanGroups(reading, text) : ToPlanGroupsWithoutPaths(reading);
-  const std::vector<PlanResult> plans = PlanAllGroups(text, reading, groups, plan);
+  std::vector<PlanResult> plans;
+  {
+    // Gone before the output is made: the peak is the input, the reading
+    // and the output together, not these too.
+    std::vector<PlanGroup> groups =
+        plan.Precedence ? ToPlanGroups(reading, text) : ToPlanGroupsWithoutPaths(reading);
+    plans = PlanAllGroups(text, reading, groups, plan);
+  }
 
   // 3. Write, then count what changed.
   result.Output = Write(text, reading, plans);

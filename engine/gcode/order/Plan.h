@@ -29,12 +29,13 @@ struct PlanStroke {
   // only to decide precedence (overlap, closed, inside), never written; left
   // empty where the order has no precedence.
   std::vector<PlanPoint> Path;
+  // May be drawn from End to Start (the reader knows whether its lines can be
+  // written backwards). Before Depth, in the room Path's alignment leaves: a
+  // group may hold a million strokes.
+  bool Reversible = false;
   // The lowest Z the stroke cuts at; equal for every stroke of a file
   // without Z.
   Extended Depth = 0.0L;
-  // May be drawn from End to Start (the reader knows whether its lines can be
-  // written backwards).
-  bool Reversible = false;
 };
 
 struct PlanGroup {

@@ -122,7 +122,7 @@ PlanStroke ToPlanStroke(const Reading& reading, std::string_view text, const Str
   scratch.push_back(p.Start);
   ThinPath path(scratch, margin);
   MachineState state;
-  state.Modal = s.Expected;
+  state.Modal = reading.Expected(s);
   state.X = s.Start.X;
   state.Y = s.Start.Y;
   state.Z = s.ApproachZ;

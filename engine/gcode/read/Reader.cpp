@@ -75,6 +75,7 @@ class StyleSeen {
 void Refuse(Reading& r, std::uint32_t line, const char* reason) {
   r.Refused = Refusal{line, reason};
   r.Strokes.clear();
+  r.ExpectedModes.clear();
   r.Groups.clear();
 }
 
@@ -162,7 +163,7 @@ Reading Read(std::string_view text, const ReadOptions& options) {
     return r;
   }
   r.Style = style.Finish(r.Table);
-  r.Units = r.Strokes.empty() ? state.Modal.Units : r.Strokes.front().Expected.Units;
+  r.Units = r.Strokes.empty() ? state.Modal.Units : r.Expected(r.Strokes.front()).Units;
   return r;
 }
 

@@ -26,7 +26,7 @@
 // other stroke of its group it writes the non-travel lines of its lead, one
 // travel to s.Start (up to the higher of the current Z and s.ApproachZ first,
 // then down to s.ApproachZ; in XY only where it does not travel itself),
-// the settings of s.Expected that differ from the machine's state then, and
+// the settings of Expected(s) that differ from the machine's state then, and
 // lines [OwnLine, LastLine]. After the group's last stroke it restores
 // Group::EndModal (and Z up to Group::EndZ when lower) before the tail. A
 // stroke with Kept set is alone in its group.
@@ -75,15 +75,22 @@ bool CanTravelTo(KeptReason reason);
 // their alignment leaves: a file has hundreds of thousands of strokes, and
 // every page of them written costs a page fault.
 struct Stroke {
+  // Beyond this many different states before strokes, Read throws
+  // std::length_error: ExpectedAt has 25 bits.
+  static constexpr std::uint32_t kMaxExpected = (std::uint32_t{1} << 25) - 1;
+
   std::uint32_t FirstLine = 0;  // its lead's first line
   std::uint32_t OwnLine = 0;    // its first own line: Expected holds just before it
   std::uint32_t LastLine = 0;   // its last own line, inclusive
-  bool HasZ = false;        // ApproachZ, EndZ and LowestZ are known
-  bool Reversible = false;  // its cutting moves can be written from End to Start
+  KeptReason Kept : 4 = KeptReason::Movable;
+  bool HasZ : 1 = false;        // ApproachZ, EndZ and LowestZ are known
+  bool Reversible : 1 = false;  // its cutting moves can be written from End to Start
   // Its first own line is the tool-up XY move to Start (a travel line with a
   // comment, which must stay): nothing else need travel there in XY.
-  bool TravelsItself = false;
-  KeptReason Kept = KeptReason::Movable;
+  bool TravelsItself : 1 = false;
+  // The modal state just before OwnLine in the input: Reading::Expected.
+  // Strokes mostly share a handful of states, kept once each.
+  std::uint32_t ExpectedAt : 25 = 0;
   XY Start;  // where the tool goes down: the XY at OwnLine, or after it where it TravelsItself
   XY End;    // where it comes up: the XY after LastLine
   // The Z at OwnLine, where the travel before it left the tool: the plunge
@@ -91,7 +98,6 @@ struct Stroke {
   Extended ApproachZ = 0.0L;
   Extended EndZ = 0.0L;     // the Z after LastLine
   Extended LowestZ = 0.0L;  // the lowest Z it cuts at (ApproachZ when it has no Z move)
-  Modes Expected;  // the modal state just before OwnLine in the input
 };
 
 struct BarrierLine {
@@ -146,12 +152,15 @@ struct Reading {
   UnitsCode Units = UnitsCode::Unset;  // the units of the first stroke (Unset: the file names none)
   WritingStyle Style;
   std::vector<Stroke> Strokes;
+  std::vector<Modes> ExpectedModes;  // the strokes' states before their first own line
   std::vector<Group> Groups;
   // Tool-up XY travel of the input: every tool-up XY move, whatever its
   // motion word, arcs by their chord.
   Extended Travel = 0.0L;
   // Set when the mode cannot follow the file; Strokes and Groups are then empty.
   std::optional<Refusal> Refused;
+
+  const Modes& Expected(const Stroke& s) const { return ExpectedModes[s.ExpectedAt]; }
 };
 
 struct ReadOptions {
@@ -161,7 +170,8 @@ struct ReadOptions {
 
 // Reads a whole file. Never throws for any content (a file the mode cannot
 // follow comes back with Refused set); throws std::length_error for a file
-// beyond ScanLines' limits and std::bad_alloc when memory runs out.
+// beyond ScanLines' limits or Stroke::kMaxExpected, and std::bad_alloc when
+// memory runs out.
 Reading Read(std::string_view text, const ReadOptions& options = {});
 
 }  // namespace vellicor::gcode

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <stdexcept>
 
 #include "core/LargePages.h"
 #include "gcode/read/ReadMessages.h"
@@ -202,7 +203,7 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     Stroke& s = o.S;
     s.OwnLine = index;
     s.FirstLine = groupHasTravel_ && leadFirst_ ? *leadFirst_ : index;
-    s.Expected = before.Modal;
+    o.Expected = before.Modal;
     if (before.HasXY()) s.Start = XY{before.X, before.Y};
     if (!before.HasXY()) s.Kept = KeptReason::UnknownStart;
     s.HasZ = before.HasZ();
@@ -347,7 +348,7 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
   const KeptReason opened = s.Kept;
   std::uint8_t unknowns = 0;
   s.Kept = Decide(opened, o.SpindleChange, o.FeedBeforeF, o.PowerBeforeS, o.ServoUnknown, !s.HasZ,
-                  s.Expected, state, atTravel, unknowns);
+                  o.Expected, state, atTravel, unknowns);
   if (unknowns != 0) unknownOnly_.push_back({k, unknowns});
   trimmed_.reset();
   if (o.TailFrom) {
@@ -356,7 +357,7 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
     t.LastLine = o.TailLastOwn;
     t.After = o.TailState;
     t.Kept = Decide(opened, o.TailSpindleChange, o.TailFeedBeforeF, o.TailPowerBeforeS,
-                    o.TailServoUnknown, !s.HasZ, s.Expected, o.TailState, false, t.Unknowns);
+                    o.TailServoUnknown, !s.HasZ, o.Expected, o.TailState, false, t.Unknowns);
     t.PositionAfter = o.NamesWhereItStands && *o.NamesWhereItStands > t.LastLine;
     trimmed_ = t;
   }
@@ -377,6 +378,7 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
     if (k > 0) keptAfter_[k - 1] = lastAfter_;
     keptAfter_[k] = state.Modal;
   }
+  s.ExpectedAt = KeepExpected(o.Expected);
   r_.Strokes.push_back(s);
   prevAfter_ = lastAfter_;
   lastAfter_ = state.Modal;
@@ -386,6 +388,21 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
   travelSinceClose_ = false;
   afterClose_ = o.NamesWhereItStands && *o.NamesWhereItStands > s.LastLine ? AfterClose::Partial
                                                                            : AfterClose::None;
+}
+
+std::uint32_t StrokeBuilder::KeepExpected(const Modes& modes) {
+  // Strokes in a row mostly expect one of a few states (the plunge's feed,
+  // the cut's): the last few kept are looked at before keeping a new one.
+  auto& kept = r_.ExpectedModes;
+  const std::size_t from = kept.size() > kRecentModes ? kept.size() - kRecentModes : 0;
+  for (std::size_t i = kept.size(); i-- > from;) {
+    if (kept[i] == modes) return static_cast<std::uint32_t>(i);
+  }
+  if (kept.size() > Stroke::kMaxExpected) {
+    throw std::length_error("more than 2^25 - 1 different states before strokes");
+  }
+  kept.push_back(modes);
+  return static_cast<std::uint32_t>(kept.size() - 1);
 }
 
 KeptReason StrokeBuilder::Decide(KeptReason opened, bool spindleChange, bool feedBeforeF,

@@ -35,6 +35,7 @@ class StrokeBuilder {
   struct Open {
     bool Active = false;
     bool HasCut = false;
+    Modes Expected;  // the state before its first own line
     std::uint32_t LastOwn = 0;
     Stroke S;
     bool Relative = false;        // relative motion among its lines
@@ -105,6 +106,9 @@ class StrokeBuilder {
   void EndGroupAtPinned();
   void CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine> barrier);
   void SplitKept();
+  // The index in Reading::ExpectedModes of a state equal to modes.
+  std::uint32_t KeepExpected(const Modes& modes);
+  static constexpr std::size_t kRecentModes = 8;
   // Marks the last closed stroke kept, unless it already is.
   void KeepLast(KeptReason reason);
   void SetRoles(std::uint32_t first, std::uint32_t last, LineRole from, LineRole to);

@@ -2,9 +2,9 @@
 
 namespace vellicor::gcode {
 
-MachineState EntryState(const Stroke& stroke) {
+MachineState EntryState(const Reading& reading, const Stroke& stroke) {
   MachineState state;
-  state.Modal = stroke.Expected;
+  state.Modal = reading.Expected(stroke);
   state.X = stroke.Start.X;
   state.Y = stroke.Start.Y;
   state.Known = MachineState::kX | MachineState::kY;
@@ -19,7 +19,7 @@ void FollowStroke(std::string_view text, const Reading& reading, const Stroke& s
                   std::vector<RunLine>& run) {
   run.clear();
   run.reserve(stroke.LastLine - stroke.OwnLine + 1);
-  MachineState state = EntryState(stroke);
+  MachineState state = EntryState(reading, stroke);
   for (std::uint32_t i = stroke.OwnLine; i <= stroke.LastLine; ++i) {
     const SourceLine& source = reading.Table.Lines[i];
     RunLine& line = run.emplace_back();

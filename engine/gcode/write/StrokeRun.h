@@ -22,7 +22,7 @@ struct RunLine {
 };
 
 // The state the stroke's first own line starts from in the input.
-MachineState EntryState(const Stroke& stroke);
+MachineState EntryState(const Reading& reading, const Stroke& stroke);
 
 // Into `run`, whose old lines are dropped: the caller keeps one vector for
 // all strokes, since a line takes most of a kilobyte.

@@ -73,10 +73,11 @@ void TravelMove(WrittenProgram& out, const Modes& expected, std::optional<XY> to
   out.Add(line);
 }
 
-void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke, XY to) {
+void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke,
+                 const Modes& expected, XY to) {
   const MachineState& now = out.State();
   if (stroke.HasZ && (!now.HasZ() || now.Z < stroke.ApproachZ)) {
-    TravelMove(out, stroke.Expected, std::nullopt, stroke.ApproachZ);
+    TravelMove(out, expected, std::nullopt, stroke.ApproachZ);
   }
   // A stroke that travels itself gets there with its own first line, at
   // the height set here.
@@ -89,12 +90,12 @@ void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke
     there.X = to.X;
     there.Y = to.Y;
     there.Known |= MachineState::kX | MachineState::kY;
-    there.Modal.Motion = TravelMotion(out, stroke.Expected);
+    there.Modal.Motion = TravelMotion(out, expected);
     if (MoveIsDown(rule, now, there)) {
-      RestoreModes(out, stroke.Expected, ModesToRestore{false, false, true, true},
+      RestoreModes(out, expected, ModesToRestore{false, false, true, true},
                    stroke.OwnLine);
     }
-    TravelMove(out, stroke.Expected, to, std::nullopt);
+    TravelMove(out, expected, to, std::nullopt);
   }
   if (stroke.HasZ && now.Z != stroke.ApproachZ) {
     // Where Z and a switch (spindle, laser, servo) both tell up from down,
@@ -102,10 +103,10 @@ void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke
     // there, the switches are set first, as the stroke was approached, not
     // after (lower is never more up, so the way down is as up as the end).
     if (stroke.ApproachZ < now.Z) {
-      RestoreModes(out, stroke.Expected, ModesToRestore{false, false, false, true},
+      RestoreModes(out, expected, ModesToRestore{false, false, false, true},
                    stroke.OwnLine);
     }
-    TravelMove(out, stroke.Expected, std::nullopt, stroke.ApproachZ);
+    TravelMove(out, expected, std::nullopt, stroke.ApproachZ);
   }
 }
 
@@ -129,11 +130,12 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
   if (!out.Servo()) {
     for (const RunLine& line : run) out.LearnServo(line.Said, line.Meaning);
   }
-  WriteTravel(out, reading.Rule, stroke, reversed ? stroke.End : stroke.Start);
+  const Modes& expected = reading.Expected(stroke);
+  WriteTravel(out, reading.Rule, stroke, expected, reversed ? stroke.End : stroke.Start);
   copyLead(firstTravel, stroke.OwnLine);
   // A reversed stroke's moves carry their own G word, feed and power.
   const std::size_t relying = reversed ? FirstXYMove(run) : run.size();
-  RestoreModes(out, stroke.Expected, ReliedOn(MeaningsOf(run, 0, relying)), stroke.OwnLine);
+  RestoreModes(out, expected, ReliedOn(MeaningsOf(run, 0, relying)), stroke.OwnLine);
   if (reversed) {
     WriteReversed(out, run);
     return;

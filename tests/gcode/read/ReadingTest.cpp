@@ -184,8 +184,8 @@ TEST(Reading, StrokeGeometryAndState) {
   EXPECT_EQ(b.LowestZ, -1.0L);
   EXPECT_EQ(b.EndZ, 5.0L);
   EXPECT_TRUE(b.Reversible);
-  EXPECT_EQ(b.Expected.Motion, MotionCode::G0);
-  EXPECT_EQ(b.Expected.F, 300.0L);  // left by the first stroke
+  EXPECT_EQ(r.Expected(b).Motion, MotionCode::G0);
+  EXPECT_EQ(r.Expected(b).F, 300.0L);  // left by the first stroke
   // "(end)" and the return to the origin stay after the group's last stroke.
   const Group& g = r.Groups[0];
   EXPECT_EQ(r.Table.Lines[15].Role, LineRole::Kept);
