@@ -271,7 +271,11 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
                                              words.Has('K') || words.Has('R'));
     // A comment on a cut stays with its line's own bytes: written backwards,
     // the line would be a new one.
-    if (o.AfterCut || !simple || arcWords || words.HasComment ||
+    // A plane or arc mode changed on the cut itself ("X94.138 G019 Y44.4783"):
+    // written backwards, the line would come before what it changes.
+    const bool changesSetting = before.Modal.Plane != after.Modal.Plane ||
+                                before.Modal.ArcDistance != after.Modal.ArcDistance;
+    if (o.AfterCut || !simple || arcWords || words.HasComment || changesSetting ||
         meaning.Has(LineMeaning::kMovesZ) || meaning.Has(LineMeaning::kOtherWords) ||
         (o.CutStarted && words.Has('F'))) {
       o.S.Reversible = false;

@@ -241,6 +241,13 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G1 X11 Y0\nM300 S90\nG0 X0 Y0\nM300 S30\nG1 X0 Y0.5\nM300 S90\nM300 S30\nT2 M6\n"
        "G1 X16 Y10\nM300 S90\nM2\n",
        "auto", "servo:30", true, false},
+      // A cut that also switches the plane ("G019" run into its words): the
+      // reader took its stroke for reversible, and the writer, which cannot
+      // write such a line backwards, threw.
+      {"plane_changed_on_a_cut",
+       "G00 Z5.0000\nG00 X94.1389 Y44.4783\nG01 Z-1.0000 F300\nG01 X94.138G019 Y44.4783\n"
+       "G00 Z5.0000\nG00 X66.8195 Y15.0378\nG01 X69 Z-1.0000 F300\nG00 Z5.0000\n",
+       "auto", "z:0", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
