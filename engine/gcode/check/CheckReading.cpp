@@ -94,6 +94,10 @@ class Reader {
   void Move(const LineWords& words, std::uint64_t line);
   void Cycle(const LineWords& words, std::uint64_t line);
   void NoteTravel(const Position& from, const Position& to, std::uint64_t line);
+  // Where a stroke meets the work (a plunge, a lift, a switch at a point):
+  // with reversal, the same points must be met, at either end.
+  void AddTouch(const Coordinate& x, const Coordinate& y, const Coordinate& z,
+                std::uint64_t line);
   void AddCut(const CheckKey& key, std::uint64_t line, bool vertical) {
     if (options_.KeysOnly) {
       out_.Keys.push_back(key);
@@ -234,6 +238,17 @@ void Reader::NoteTravel(const Position& from, const Position& to, std::uint64_t 
   }
 }
 
+void Reader::AddTouch(const Coordinate& x, const Coordinate& y, const Coordinate& z,
+                      std::uint64_t line) {
+  CheckKeyBuilder point;
+  point.Add(std::uint64_t{0x70});
+  point.Add(m_.Segment);
+  AddCoordinate(point, x, 1);
+  AddCoordinate(point, y, 2);
+  AddCoordinate(point, z, 3);
+  AddCut(point.Key(), line, true);
+}
+
 void Reader::Move(const LineWords& words, std::uint64_t line) {
   const int motion = m_.Motion;
   const std::uint64_t kind = static_cast<std::uint64_t>(motion / 10);
@@ -286,14 +301,7 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
   }
 
   if (touch) {
-    CheckKeyBuilder point;
-    point.Add(std::uint64_t{0x70});
-    point.Add(m_.Segment);
-    AddCoordinate(point, from[0], 1);
-    AddCoordinate(point, from[1], 2);
-    AddCoordinate(point, exit ? from[2] : to[2], 3);
-    const auto key = point.Key();
-    AddCut(key, line, true);
+    AddTouch(from[0], from[1], exit ? from[2] : to[2], line);
   }
 
   const CheckWord* radius = words.Last['R' - 'A'];
@@ -548,6 +556,11 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
 
   // Step 3: state, in the order a controller applies it: feed, speed,
   // spindle, then the frame, then motion.
+  // A servo, spindle or power switching the tool where it stands is a touch
+  // point too: a reversed stroke lowered by Z and lifted by the servo makes
+  // its plunge at the other end, where the input's lift was.
+  const auto switchKind = static_cast<std::uint64_t>(m_.Motion / 10);
+  const bool wasDown = options_.Reversal && Down(m_.At[2], switchKind);
   if (const CheckWord* feed = words.Last['F' - 'A']) {
     m_.Feed = {feed->Value, true};
   }
@@ -568,6 +581,10 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
     // one set before it, or one set while M3 is in force. (Where M3 runs a
     // spindle or a laser, its S and state are compared as they stand.)
     m_.Servo = m_.Speed;
+  }
+  if (options_.Reversal && m_.At[0].Known && m_.At[1].Known &&
+      Down(m_.At[2], switchKind) != wasDown) {
+    AddTouch(m_.At[0], m_.At[1], m_.At[2], number);
   }
   if (frame == Role::Frame) {
     m_.At = Position{};

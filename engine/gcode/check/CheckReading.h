@@ -93,7 +93,8 @@ struct ReadForCheckOptions {
   // Reversal allowed: keys without direction (see Cuts), and a plunge or
   // lift at one XY (which a reversed stroke makes at its other end) keyed
   // without its XY, plus a touch point (XY and depth) that both ends must
-  // still match.
+  // still match; a line that switches the tool down or up where it stands
+  // (a servo, spindle or power) is a touch point too.
   bool Reversal = false;
   // Report tool-up moves below these heights (TooLowLine).
   const TravelHeights* Limits = nullptr;

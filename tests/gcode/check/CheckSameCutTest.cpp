@@ -70,6 +70,19 @@ struct Row {
   const char* Says = "";
 };
 
+// A servo pen lowered by Z as well (grbl servo on M3, Z at 0 to draw).
+constexpr std::string_view kZPlungeServoLift =
+    "G21\nG90\nM3 S30\nG0 Z1\nG0 X10 Y10\nG0 Z0\nG1 X20 Y10 F1000\nM3 S90\nG0 Z1\n"
+    "G0 X50 Y50\nM2\n";
+
+ToolRule ServoAndZRule() {
+  ToolRule rule;
+  rule.ServoDownValue = 30.0L;
+  rule.ServoByM3 = true;
+  rule.ZDownAtOrBelow = 0.0L;
+  return rule;
+}
+
 std::vector<Row> Rows() {
   static const std::string workOffsetMill = Edited(kToolLengthMill, {{"G43 Z5 H1", "G55 Z5"}});
   static const std::string sameOffsetMill =
@@ -134,7 +147,17 @@ std::vector<Row> Rows() {
        "G1 Z-1 F100\nG1 X10 Y0\nG0 Z5\nM2\n",
        true},
 
+      // Lowered by Z, lifted by the servo: drawn backwards, the plunge is
+      // made where the input's lift was, and the lift where its plunge was.
+      {"PlungedByZLiftedByServoReversed", kZPlungeServoLift, ServoAndZRule(), true,
+       Edited(kZPlungeServoLift, {{"G0 X10 Y10\n", "G0 X20 Y10\n"},
+                                  {"G1 X20 Y10 F1000", "G1 X10 Y10 F1000"}}),
+       true},
       // Wrong outputs.
+      {"ReversedPlungeToAnotherDepth", kZPlungeServoLift, ServoAndZRule(), true,
+       Edited(kZPlungeServoLift, {{"G0 X10 Y10\nG0 Z0\n", "G0 X20 Y10\nG0 Z-0.5\n"},
+                                  {"G1 X20 Y10 F1000", "G1 X10 Y10 F1000"}}),
+       false, 7, 7, "cutting move changed"},
       {"CutLineDropped", fx::kOnOffLaser, fx::OnOffRule(), false,
        Edited(fx::kOnOffLaserMoved, {{"G1 X20.000 Y20.000\n", ""}}), false, 7, 0,
        "input line 7 \"G1 X20.000 Y20.000\" is missing"},
