@@ -1,11 +1,13 @@
 #include "gcode/read/Reading.h"
 
-#include <array>
+#include <algorithm>
+#include <optional>
 
 #include "core/LargePages.h"
 #include "gcode/read/Interpreter.h"
 #include "gcode/read/ReadMessages.h"
 #include "gcode/read/StrokeBuilder.h"
+#include "gcode/read/StyleSeen.h"
 #include "gcode/read/ToolInference.h"
 #include "gcode/read/Words.h"
 
@@ -13,110 +15,33 @@ namespace vellicor::gcode {
 
 namespace {
 
-// The file's own way of writing, from its motion lines.
-class StyleSeen {
- public:
-  void Line(std::string_view text, const Words& w, const LineMeaning& m, bool travel,
-            const MachineState& after) {
-    if (!m.Has(LineMeaning::kMoves)) return;
-    if (!caseSeen_ && w.GCount > 0) {
-      caseSeen_ = true;
-      style_.LowerCase = w.LowerCase;
-      style_.TwoDigitG = w.GTwoDigits;
-      const std::size_t comment = text.find_first_of("(;");
-      std::string_view words = text.substr(0, comment);
-      while (!words.empty() && (words.back() == ' ' || words.back() == '\t')) words.remove_suffix(1);
-      style_.Spaces = words.find(' ') != std::string_view::npos;
-    }
-    for (char axis : {'X', 'Y'}) {
-      if (!w.Has(axis)) continue;
-      const auto at = static_cast<std::size_t>(axis - 'A');
-      ++decimals_[w.Decimals[at] & 15];
-      if (w.Decimals[at] == 0) ++(((w.Points >> at) & 1U) != 0 ? wholeWithPoint_ : wholeBare_);
-    }
-    if (travel) {
-      if (after.Modal.Motion == MotionCode::G1) {
-        ++g1Travel_;
-        if (!style_.TravelFeed && after.Modal.HasF()) style_.TravelFeed = after.Modal.F;
-      } else {
-        ++g0Travel_;
-      }
-    }
-  }
+// The first pass's walk through the lines: each line's meaning, and what the
+// file does as a whole.
+struct FileWalk {
+  FileFacts Facts;
+  MachineState State;
+  std::string_view PreviousComment;
+  bool WordsSeen = false;  // a program number may stand only before them
 
-  WritingStyle Finish(const LineTable& table) {
-    std::uint64_t best = 0;
-    for (std::size_t d = 0; d < decimals_.size(); ++d) {
-      if (decimals_[d] > best) {
-        best = decimals_[d];
-        style_.Decimals = static_cast<std::uint8_t>(d);
-      }
-    }
-    for (const SourceLine& line : table.Lines) {
-      if (line.End != LineEnd::None) {
-        style_.End = line.End;
-        break;
-      }
-    }
-    style_.TrailingPoint = wholeWithPoint_ > wholeBare_;
-    style_.TravelWithG1 = g1Travel_ > g0Travel_;
-    if (!style_.TravelWithG1) style_.TravelFeed.reset();
-    return style_;
-  }
-
- private:
-  WritingStyle style_;
-  bool caseSeen_ = false;
-  std::array<std::uint64_t, 16> decimals_{};
-  std::uint64_t g0Travel_ = 0, g1Travel_ = 0;
-  std::uint64_t wholeWithPoint_ = 0, wholeBare_ = 0;  // X and Y written without decimals
-};
-
-void Refuse(Reading& r, std::uint32_t line, const char* reason) {
-  r.Refused = Refusal{line, reason};
-  r.Strokes.clear();
-  r.ExpectedModes.clear();
-  r.Groups.clear();
-}
-
-}  // namespace
-
-Reading Read(std::string_view text, const ReadOptions& options) {
-  Reading r;
-  r.Table = ScanLines(text);
-  auto& lines = r.Table.Lines;
-  const auto count = static_cast<std::uint32_t>(lines.size());
-
-  // STEP 1: every line's words and meaning, and what the file does as a whole.
-  FileFacts facts;
-  MachineState state;
-  std::string_view previousComment;
-  bool wordsSeen = false;  // a program number may stand only before them
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::string_view line = LineText(text, lines[i]);
-    const Words words = ParseWords(line);
-    lines[i].Form = words.Form;
-    if (words.ProgramNumber && wordsSeen) {
-      Refuse(r, i, messages::kOWord);
-      return r;
-    }
-    wordsSeen = wordsSeen || words.ProgramNumber || words.Form == LineForm::Words;
-    const LineMeaning meaning = Interpret(state, words);
-    if (meaning.Refusal != nullptr) {
-      Refuse(r, i, meaning.Refusal);
-      return r;
-    }
+  // Interprets one line from State; nullptr, or why the mode cannot follow it.
+  // The caller moves State on to meaning.After once it has used the state before.
+  const char* Step(std::string_view line, const Words& words, LineMeaning& meaning) {
+    if (words.ProgramNumber && WordsSeen) return messages::kOWord;
+    WordsSeen = WordsSeen || words.ProgramNumber || words.Form == LineForm::Words;
+    meaning = Interpret(State, words);
+    if (meaning.Refusal != nullptr) return meaning.Refusal;
     if (meaning.Has(LineMeaning::kMovesXY) &&
         meaning.After.Modal.Distance == DistanceMode::Relative) {
-      Refuse(r, i, messages::kRelativeXY);
-      return r;
+      return messages::kRelativeXY;
     }
-    facts.Observe(state, words, meaning, line, previousComment);
-    previousComment = words.Form == LineForm::Comment ? line : std::string_view{};
-    state = meaning.After;
+    Facts.Observe(State, words, meaning, line, PreviousComment);
+    PreviousComment = words.Form == LineForm::Comment ? line : std::string_view{};
+    return nullptr;
   }
+};
 
-  // STEP 2: the tool rule and the machine kind.
+// The tool rule and the machine kind, from the user's options and the facts.
+void ChooseRule(Reading& r, const ReadOptions& options, const FileFacts& facts) {
   if (options.Tool) {
     r.Rule = *options.Tool;
     // A servo named by the user in a file without servo commands, where M3
@@ -135,35 +60,152 @@ Reading Read(std::string_view text, const ReadOptions& options) {
     r.Machine = *options.Machine;
     r.MachineReason = "named by the user";
   }
+}
 
-  // STEP 3: strokes, travel and groups, line by line again.
-  r.Strokes.reserve(static_cast<std::size_t>(facts.XYRuns / 2 + 1));
-  PreferLargePages(r.Strokes.data(), r.Strokes.capacity() * sizeof(Stroke));
-  StrokeBuilder builder(r, r.Rule);
-  StyleSeen style;
-  state = MachineState{};
+// Whether the strokes found under one rule are those found under the other.
+bool SameConditions(const ToolRule& a, const ToolRule& b) {
+  return a.ZDownAtOrBelow == b.ZDownAtOrBelow && a.SpindleOnOff == b.SpindleOnOff &&
+         a.PowerOffValue == b.PowerOffValue && a.ServoDownValue == b.ServoDownValue &&
+         a.ServoByM3 == b.ServoByM3 && a.RapidIsTravel == b.RapidIsTravel;
+}
+
+struct Foresight {
+  ToolRule Rule;
+  std::size_t Strokes = 0;  // room to make for the strokes
+};
+
+// The rule that the file's first lines would be read with (see
+// ReadOptions::OnePassFrom), or nullopt where the file is too short to need
+// it or its start cannot be followed.
+std::optional<Foresight> Foresee(std::string_view text, const LineTable& table,
+                                 const ReadOptions& options) {
+  const auto count = static_cast<std::uint32_t>(table.Lines.size());
+  if (count <= options.OnePassFrom) return std::nullopt;
+  const std::uint32_t first = std::max({options.OnePassFrom / 2, count / 16, 1U});
+  FileWalk walk;
+  for (std::uint32_t i = 0; i < first; ++i) {
+    const std::string_view line = LineText(text, table.Lines[i]);
+    const Words words = ParseWords(line);
+    LineMeaning meaning;
+    if (walk.Step(line, words, meaning) != nullptr) return std::nullopt;
+    walk.State = meaning.After;
+  }
+  Reading seen;
+  ChooseRule(seen, options, walk.Facts);
+  // As many strokes for the whole as the start has, an eighth more.
+  const double share = static_cast<double>(count) / first;
+  const double strokes = std::min(static_cast<double>(walk.Facts.XYRuns / 2 + 1) * share * 1.125,
+                                  static_cast<double>(count));
+  return Foresight{std::move(seen.Rule), static_cast<std::size_t>(strokes)};
+}
+
+void Refuse(Reading& r, std::uint32_t line, const char* reason) {
+  r.Refused = Refusal{line, reason};
+  r.Strokes.clear();
+  r.ExpectedModes.clear();
+  r.Groups.clear();
+}
+
+// Strokes, travel and groups under r.Rule, fed line by line.
+class StrokePass {
+ public:
+  StrokePass(Reading& r, std::size_t strokes) : r_(r), builder_(Reserved(r, strokes), r.Rule) {}
+
+  // A line that is no comment or blank, with the state before it.
+  void Line(std::string_view text, std::uint32_t i, const Words& words,
+            const LineMeaning& meaning, const MachineState& before) {
+    if (builder_.Refused() != nullptr) return;
+    builder_.Line(i, words, meaning, before);
+    if (builder_.Refused() != nullptr) return;
+    style_.Line(text, words, meaning, r_.Table.Lines[i].Role == LineRole::Travel, meaning.After);
+  }
+
+  bool Refused() const { return builder_.Refused() != nullptr; }
+
+  void Finish(const MachineState& last) {
+    if (builder_.Refused() == nullptr) builder_.Finish(last);
+    if (builder_.Refused() != nullptr) {
+      Refuse(r_, builder_.RefusedLine(), builder_.Refused());
+      return;
+    }
+    r_.Style = style_.Finish(r_.Table);
+    r_.Units = r_.Strokes.empty() ? last.Modal.Units : r_.Expected(r_.Strokes.front()).Units;
+  }
+
+ private:
+  static Reading& Reserved(Reading& r, std::size_t strokes) {
+    r.Strokes.reserve(strokes);
+    PreferLargePages(r.Strokes.data(), r.Strokes.capacity() * sizeof(Stroke));
+    return r;
+  }
+
+  Reading& r_;
+  StrokeBuilder builder_;
+  StyleSeen style_;
+};
+
+bool IsCommentOrBlank(const SourceLine& line) {
+  return line.Form == LineForm::Comment || line.Form == LineForm::Blank;
+}
+
+}  // namespace
+
+Reading Read(std::string_view text, const ReadOptions& options) {
+  Reading r;
+  r.Table = ScanLines(text);
+  auto& lines = r.Table.Lines;
+  const auto count = static_cast<std::uint32_t>(lines.size());
+
+  // Every line's words and meaning, and what the file does as a whole; with
+  // a rule foreseen, its strokes too.
+  std::optional<Foresight> foreseen = Foresee(text, r.Table, options);
+  std::optional<StrokePass> strokes;
+  if (foreseen) {
+    r.Rule = foreseen->Rule;
+    strokes.emplace(r, foreseen->Strokes);
+  }
+  FileWalk walk;
   for (std::uint32_t i = 0; i < count; ++i) {
-    // A comment or blank line changes nothing and is no stroke's: the first
-    // pass read it already.
-    if (lines[i].Form == LineForm::Comment || lines[i].Form == LineForm::Blank) continue;
+    const std::string_view line = LineText(text, lines[i]);
+    const Words words = ParseWords(line);
+    lines[i].Form = words.Form;
+    LineMeaning meaning;
+    if (const char* refusal = walk.Step(line, words, meaning)) {
+      Refuse(r, i, refusal);
+      return r;
+    }
+    if (strokes && !IsCommentOrBlank(lines[i])) strokes->Line(line, i, words, meaning, walk.State);
+    walk.State = meaning.After;
+  }
+
+  ChooseRule(r, options, walk.Facts);
+  if (strokes && SameConditions(foreseen->Rule, r.Rule)) {
+    strokes->Finish(walk.State);
+    r.Passes = 1;
+    return r;
+  }
+
+  // Not foreseen, or foreseen wrong: the strokes in a second pass, from a
+  // reading with nothing of them yet.
+  strokes.reset();
+  r.Strokes = {};
+  r.ExpectedModes.clear();
+  r.Groups.clear();
+  r.Travel = 0.0L;
+  for (SourceLine& line : lines) line.Role = LineRole::Kept;
+  strokes.emplace(r, static_cast<std::size_t>(walk.Facts.XYRuns / 2 + 1));
+  MachineState state;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    // A comment or blank line changes nothing and is no stroke's.
+    if (IsCommentOrBlank(lines[i])) continue;
     const std::string_view line = LineText(text, lines[i]);
     const Words words = ParseWords(line);
     const LineMeaning meaning = Interpret(state, words);
-    builder.Line(i, words, meaning, state);
-    if (builder.Refused() != nullptr) {
-      Refuse(r, builder.RefusedLine(), builder.Refused());
-      return r;
-    }
-    style.Line(line, words, meaning, lines[i].Role == LineRole::Travel, meaning.After);
+    strokes->Line(line, i, words, meaning, state);
+    if (strokes->Refused()) break;
     state = meaning.After;
   }
-  builder.Finish(state);
-  if (builder.Refused() != nullptr) {
-    Refuse(r, builder.RefusedLine(), builder.Refused());
-    return r;
-  }
-  r.Style = style.Finish(r.Table);
-  r.Units = r.Strokes.empty() ? state.Modal.Units : r.Expected(r.Strokes.front()).Units;
+  strokes->Finish(state);
   return r;
 }
 

@@ -159,6 +159,9 @@ struct Reading {
   Extended Travel = 0.0L;
   // Set when the mode cannot follow the file; Strokes and Groups are then empty.
   std::optional<Refusal> Refused;
+  // Passes over the lines: 1 where the rule foreseen from the first lines
+  // was the file's (ReadOptions::OnePassFrom), 2 otherwise.
+  int Passes = 2;
 
   const Modes& Expected(const Stroke& s) const { return ExpectedModes[s.ExpectedAt]; }
 };
@@ -166,6 +169,11 @@ struct Reading {
 struct ReadOptions {
   std::optional<MachineKind> Machine;  // nullopt: infer
   std::optional<ToolRule> Tool;        // nullopt: infer
+  // A file of more lines than this is read in one pass where the rule of its
+  // first lines (a sixteenth of them, at least half this many) turns out to
+  // be the whole file's, in two otherwise; the reading is the same either
+  // way. Tests lower it to read small files both ways.
+  std::uint32_t OnePassFrom = std::uint32_t{1} << 17;
 };
 
 // Reads a whole file. Never throws for any content (a file the mode cannot

@@ -1,0 +1,30 @@
+#pragma once
+// The file's own way of writing (case, G00 or G0, spaces, decimals, line
+// end, travel with G0 or G1), gathered from its motion lines as the reader
+// goes, so that the lines the writer adds look like the file's.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "gcode/read/Interpreter.h"
+#include "gcode/read/Reading.h"
+#include "gcode/read/Words.h"
+
+namespace vellicor::gcode {
+
+class StyleSeen {
+ public:
+  void Line(std::string_view text, const Words& w, const LineMeaning& m, bool travel,
+            const MachineState& after);
+  WritingStyle Finish(const LineTable& table);
+
+ private:
+  WritingStyle style_;
+  bool caseSeen_ = false;
+  std::array<std::uint64_t, 16> decimals_{};
+  std::uint64_t g0Travel_ = 0, g1Travel_ = 0;
+  std::uint64_t wholeWithPoint_ = 0, wholeBare_ = 0;  // X and Y written without decimals
+};
+
+}  // namespace vellicor::gcode
