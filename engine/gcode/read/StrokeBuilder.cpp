@@ -293,10 +293,12 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     // would, copied at the stroke's other end, go back to that point.
     o.S.Reversible = false;
   }
-  if (down && !meaning.Has(LineMeaning::kMovesXY) && meaning.Has(LineMeaning::kMovesZ)) {
-    // A Z move with the tool down at both its ends (a second depth, or any
-    // G1 plunge under the G0 rule) cuts at its own XY: drawn backwards, the
-    // stroke would make it at its other end.
+  if (down && !meaning.Has(LineMeaning::kMovesXY) &&
+      (meaning.Has(LineMeaning::kMovesZ) || words.Has('Z'))) {
+    // A Z move with the tool down at both its ends (a second depth, any G1
+    // plunge under the G0 rule, or a "G01 Z-0.1" to the depth it is at)
+    // cuts at its own XY: drawn backwards, the stroke would make it at its
+    // other end.
     MachineState start = after;
     start.Z = before.Z;
     start.Known = static_cast<std::uint8_t>((after.Known & ~MachineState::kZ) |

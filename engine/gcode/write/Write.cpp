@@ -157,8 +157,9 @@ MachineState Replayed(std::string_view text, const Reading& reading, MachineStat
 
 // Whether a barrier after group `g` (its own or one of the empty groups
 // after it) takes the position it finds ("G92 Z0" makes it the new zero) or
-// cuts from there, before any line sets Z again: replayed from two end
-// heights, the height there still differs.
+// cuts from there, or the next stroke is one no travel can be written to,
+// before any line sets Z again: replayed from two end heights, the height
+// there still differs.
 bool HeightMattersAfter(std::string_view text, const Reading& reading, std::size_t g,
                         const Stroke& last) {
   const Group& group = reading.Groups[g];
@@ -172,7 +173,15 @@ bool HeightMattersAfter(std::string_view text, const Reading& reading, std::size
   std::uint32_t from = last.LastLine + 1;
   for (std::size_t k = g; k < reading.Groups.size(); ++k) {
     const Group& next = reading.Groups[k];
-    if (k != g && next.StrokeCount > 0) return false;  // its travel is written anew
+    if (k != g && next.StrokeCount > 0) {
+      // Its travel is written anew, unless no travel can be written to its
+      // first stroke: copied as it stands, that one plunges from here.
+      const Stroke& first = reading.Strokes[next.FirstStroke];
+      if (CanTravelTo(first.Kept)) return false;
+      a = Replayed(text, reading, a, from, first.OwnLine);
+      b = Replayed(text, reading, b, from, first.OwnLine);
+      return differs();
+    }
     if (!next.Barrier) return false;
     a = Replayed(text, reading, a, from, next.Barrier->Line);
     b = Replayed(text, reading, b, from, next.Barrier->Line);
@@ -184,9 +193,9 @@ bool HeightMattersAfter(std::string_view text, const Reading& reading, std::size
 }
 
 // Back to the height the input's last stroke left the tool at: up always;
-// down only where a barrier after the group depends on it (see above) and
-// the tool is up on the way and was up there in the input (as a rapid move:
-// a G1 mode in force cuts nothing by itself).
+// down only where a barrier or a stroke after the group depends on it (see
+// above) and the tool is up on the way and was up there in the input (as a
+// rapid move: a G1 mode in force cuts nothing by itself).
 void RestoreEndHeight(WrittenProgram& out, std::string_view text, const Reading& reading,
                       std::size_t g, const Stroke& last) {
   const Group& group = reading.Groups[g];

@@ -248,6 +248,21 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G00 Z5.0000\nG00 X94.1389 Y44.4783\nG01 Z-1.0000 F300\nG01 X94.138G019 Y44.4783\n"
        "G00 Z5.0000\nG00 X66.8195 Y15.0378\nG01 X69 Z-1.0000 F300\nG00 Z5.0000\n",
        "auto", "z:0", true, false},
+      // A plunge to the depth the tool is already at, after a cut: a move on
+      // the spot with the tool down, made at the stroke's other end when it
+      // was drawn backwards.
+      {"plunge_repeated_at_depth",
+       "G00 Z2.0000\nG00 X74.5374 Y13.3887\nG01 Z-0.1000\nG00 X84.2864 Y30.7088\n"
+       "G01 Z-0.1000\nG00 Z2.0000\nG01 X48.5416 Y24.4378\n",
+       "auto", "z:0", true, false},
+      // The next group's stroke cuts before any F is set, so no travel can
+      // be written to it: it plunges from where the group before left the
+      // tool. That group's strokes, swapped, ended 0.0002 higher.
+      {"stroke_copied_as_it_stands_after_a_moved_group",
+       "G00 Z2.0000\nG00 X74.5374 Y13.3887\nG01 Z-0.1000\nG01 X63.6569 Y22.8456 Z2.0002\n"
+       "G00 X84.2864 Y30.7088\nG01 Z-0.1000\nG00 Z2.0000\nG00 X43.3508 Y19.2470\n"
+       "G01 Z-0.1000\n",
+       "auto", "z:0", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
