@@ -30,6 +30,7 @@
 #include "GcodeProgram.h"
 #include "Optimize.h"
 #include "gcode/OptimizeGcode.h"
+#include "gcode/read/Reading.h"
 #include "gcode/read/ToolChoice.h"
 
 namespace {
@@ -101,10 +102,12 @@ void CheckRun(const std::string& program, const vellicor::OptimizeOptions& optio
                  result.travel->before, result.travel->after);
     Fail("the output travels further than the input");
   }
-  const vellicor::OptimizeResult again = vellicor::Optimize(result.output, options);
-  if (again.rejected) {
-    std::fprintf(stderr, "gcode fuzzer: output line %zu refused: %s\n", again.rejected->number,
-                 again.rejected->message.c_str());
+  // Reading is all that can refuse a file: the rest of a second run would
+  // only halve the executions.
+  const vellicor::gcode::Reading again = vellicor::gcode::Read(result.output, options.gcode.Read);
+  if (again.Refused) {
+    std::fprintf(stderr, "gcode fuzzer: output line %u refused: %s\n", again.Refused->Line + 1,
+                 again.Refused->Reason.c_str());
     Fail("the G-code mode refuses its own output");
   }
 }

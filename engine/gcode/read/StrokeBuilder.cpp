@@ -305,6 +305,18 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
                                             (before.Known & MachineState::kZ));
     if (MoveIsDown(rule_, start, start) && MoveIsDown(rule_, after, after)) o.S.Reversible = false;
   }
+  if (!meaning.Has(LineMeaning::kMovesXY)) {
+    // The tool lifted and put down again at the stroke's start before it
+    // cuts along, or put down again at its end after the last cut (a servo
+    // toggled, a second plunge): written backwards, these touches would be
+    // made at the other end. A motion word alone changes nothing here.
+    MachineState there = after;
+    there.Modal.Motion = before.Modal.Motion;
+    const bool wasDown = MoveIsDown(rule_, before, before);
+    const bool isDown = MoveIsDown(rule_, there, there);
+    if (wasDown && !isDown && !o.CutStarted) o.LiftedBeforeCut = true;
+    if (!wasDown && isDown && (o.CutStarted || o.LiftedBeforeCut)) o.S.Reversible = false;
+  }
   if (o.HasCut && !MoveIsDown(rule_, after, after)) o.Lifted = true;
 }
 

@@ -47,6 +47,7 @@ class StrokeBuilder {
     bool ServoUnknown = false;    // a move while no servo value is known
     bool CutStarted = false, AfterCut = false;
     bool Lifted = false;  // the tool came up after its last cut
+    bool LiftedBeforeCut = false;  // the tool came up again before it cut along
     // Reached by a travel naming one axis only: it starts where the stroke
     // before it left the other.
     bool PartialLead = false;

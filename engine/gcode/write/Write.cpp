@@ -102,8 +102,9 @@ void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke
     // the input may have travelled at cutting depth switched off: going down
     // there, the switches are set first, as the stroke was approached, not
     // after (lower is never more up, so the way down is as up as the end).
+    // S is one of them where it is the power or the servo's position (M3 S).
     if (stroke.ApproachZ < now.Z) {
-      RestoreModes(out, expected, ModesToRestore{false, false, false, true},
+      RestoreModes(out, expected, ModesToRestore{false, false, true, true},
                    stroke.OwnLine);
     }
     TravelMove(out, expected, std::nullopt, stroke.ApproachZ);

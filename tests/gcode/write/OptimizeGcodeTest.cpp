@@ -263,6 +263,21 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G00 X84.2864 Y30.7088\nG01 Z-0.1000\nG00 Z2.0000\nG00 X43.3508 Y19.2470\n"
        "G01 Z-0.1000\n",
        "auto", "z:0", true, false},
+      // A servo pen (down at S90, Z at 0 to draw) lifted and put down again
+      // where its stroke starts: drawn backwards, those touches were made at
+      // the other end. Such a stroke is now one-way.
+      {"servo_toggled_where_the_stroke_starts",
+       "m3 s90\nG0 Z5\nG0 X26.1475 Y37.6990\nG0 Z0\nm3 s30\nm3 s90\ng1 x39.786 y91.224\n"
+       "m3 s30\ng0 x0 y0\n",
+       "auto", "auto", true, false},
+      // The same pen, its stroke put down by the servo at Z0: written first
+      // and backwards, the travel went down to Z0 with the servo still down
+      // from the file's start (a plunge the input never made). The S of a
+      // servo moved by M3 is now set before going down.
+      {"servo_by_m3_set_before_going_down",
+       "m3 s90\nG0 Z5\nG0 X26.1475 Y37.6990\nG0 Z0\nm3 s30\ng0 x55.683 y14.713\nm3 s90\n"
+       "g1 x39.786 y91.224\nm3 s30\ng0 x0 y0\n",
+       "auto", "auto", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
