@@ -275,7 +275,10 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     // written backwards, the line would come before what it changes.
     const bool changesSetting = before.Modal.Plane != after.Modal.Plane ||
                                 before.Modal.ArcDistance != after.Modal.ArcDistance;
+    // A dwell on the cut ("G4X53.07Y41.68") waits there: a line written anew
+    // would not.
     if (o.AfterCut || !simple || arcWords || words.HasComment || changesSetting ||
+        meaning.Has(LineMeaning::kDwell) ||
         meaning.Has(LineMeaning::kMovesZ) || meaning.Has(LineMeaning::kOtherWords) ||
         (o.CutStarted && words.Has('F'))) {
       o.S.Reversible = false;

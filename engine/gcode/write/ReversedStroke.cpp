@@ -37,7 +37,10 @@ const char* MoveProblem(const RunLine& line) {
     return messages::kReversePlane;
   }
   const std::uint32_t allowed = kLineLetters | (IsArc(motion) ? kArcLetters : 0U);
-  if ((line.Said.Letters & ~allowed) != 0 || line.Said.MCount != 0) return messages::kReverseWords;
+  if ((line.Said.Letters & ~allowed) != 0 || line.Said.MCount != 0 ||
+      line.Meaning.Has(LineMeaning::kDwell)) {
+    return messages::kReverseWords;
+  }
   // Other G words may stand on the line ("G90 G1 X1", "G17 G2 ...") when they
   // change nothing there: the line written anew leaves them out.
   bool otherG = false;

@@ -21,7 +21,8 @@ inline constexpr const char* kReversalMissed =
 inline constexpr const char* kNotMarkedReversible =
     "the reader did not mark it reversible, or it must stay where it is";
 inline constexpr const char* kReverseWords =
-    "its move carries words other than G X Y Z I J K R F S, or a G word that changes a setting";
+    "its move carries words other than G X Y Z I J K R F S, or a G word that changes a setting "
+    "or dwells";
 inline constexpr const char* kReverseMotion = "its move is not G0, G1, G2 or G3";
 inline constexpr const char* kReversePlane = "its arc is not in the XY plane (G17)";
 inline constexpr const char* kReverseGap =

@@ -278,6 +278,11 @@ const std::vector<CheckedCase>& CheckedCases() {
        "m3 s90\nG0 Z5\nG0 X26.1475 Y37.6990\nG0 Z0\nm3 s30\ng0 x55.683 y14.713\nm3 s90\n"
        "g1 x39.786 y91.224\nm3 s30\ng0 x0 y0\n",
        "auto", "auto", true, false},
+      // A dwell run into a cut ("G4X53.07Y41.68" with G1 in force, under the
+      // G0 rule): drawn backwards, the cut was written anew without it.
+      {"dwell_on_a_cut",
+       "G1X95.68Y40.55\nG0X17\t.07Y37.9800F1000\nG1X87.41Y42.90\nG4X53.07Y41.68\n",
+       "auto", "auto", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
