@@ -136,7 +136,9 @@ struct WritingStyle {
   bool TrailingPoint = false;
   LineEnd End = LineEnd::Lf; // the first line end of the file
   bool TravelWithG1 = false; // the file travels with G1 (at TravelFeed)
-  std::optional<Extended> TravelFeed;  // the F of its G1 travel, when it writes one
+  // The F of its travel: of its G1 travel, or of G0 travel lines that carry
+  // one (Marlin runs G0 at the feed in force); nullopt where it writes none.
+  std::optional<Extended> TravelFeed;
 };
 
 struct Refusal {

@@ -23,9 +23,13 @@ void StyleSeen::Line(std::string_view text, const Words& w, const LineMeaning& m
   if (travel) {
     if (after.Modal.Motion == MotionCode::G1) {
       ++g1Travel_;
-      if (!style_.TravelFeed && after.Modal.HasF()) style_.TravelFeed = after.Modal.F;
+      if (!g1Feed_ && after.Modal.HasF()) g1Feed_ = after.Modal.F;
     } else {
       ++g0Travel_;
+      if (w.Has('F')) {
+        ++g0WithF_;
+        if (!g0Feed_) g0Feed_ = w.Get('F');
+      }
     }
   }
 }
@@ -46,7 +50,11 @@ WritingStyle StyleSeen::Finish(const LineTable& table) {
   }
   style_.TrailingPoint = wholeWithPoint_ > wholeBare_;
   style_.TravelWithG1 = g1Travel_ > g0Travel_;
-  if (!style_.TravelWithG1) style_.TravelFeed.reset();
+  // Marlin runs G0 at the feed in force: a file that writes F on most of its
+  // G0 travel lines ("G0 X60 Y95 F6000") travels at that feed.
+  style_.TravelFeed = style_.TravelWithG1 ? g1Feed_
+                      : 2 * g0WithF_ > g0Travel_ ? g0Feed_
+                                                 : std::nullopt;
   return style_;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "gcode/read/Interpreter.h"
@@ -24,6 +25,8 @@ class StyleSeen {
   bool caseSeen_ = false;
   std::array<std::uint64_t, 16> decimals_{};
   std::uint64_t g0Travel_ = 0, g1Travel_ = 0;
+  std::uint64_t g0WithF_ = 0;  // G0 travel lines with an F of their own
+  std::optional<Extended> g0Feed_, g1Feed_;  // the first travel feed of each
   std::uint64_t wholeWithPoint_ = 0, wholeBare_ = 0;  // X and Y written without decimals
 };
 

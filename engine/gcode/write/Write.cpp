@@ -67,7 +67,10 @@ void TravelMove(WrittenProgram& out, const Modes& expected, std::optional<XY> to
   if (to) line.Axis('X', to->X).Axis('Y', to->Y);
   if (z) line.Axis('Z', *z);
   const Modes& now = out.State().Modal;
-  if (g1 && style.TravelFeed && (!now.HasF() || now.F != *style.TravelFeed)) {
+  // On a G0 the feed is only set where the strokes around expect one: the
+  // feed a stroke relies on is restored after the travel anyway.
+  const bool feedMayChange = g1 || expected.HasF();
+  if (feedMayChange && style.TravelFeed && (!now.HasF() || now.F != *style.TravelFeed)) {
     line.Value('F', *style.TravelFeed);
   }
   out.Add(line);

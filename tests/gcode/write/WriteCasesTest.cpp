@@ -50,6 +50,15 @@ const std::vector<WriteCase>& Cases() {
        "G21\nG90\nG0 Z5\nG0 X5 Y0\nG1 Z-1 F300\nX0 Y0 F800\nG0 Z5\nG0 X30 Y30\nG1 Z-1 F300\n"
        "G3 X30 Y20 I0 J-5 F800\nG1 X20 Y20\nG0 Z5\nG0 X100 Y100\nG1 Z-1\nX110 Y100\nG0 Z5\nM5\n"
        "G0 X0 Y0\nM2\n"},
+      // Marlin runs G0 at the feed in force, so a pen plotter on a printer
+      // writes its travel feed on every G0: the travel written anew keeps it,
+      // and the plunge and the cut set their own.
+      {"marlin_g0_travel_feed_kept",
+       "G21\nG90\nG1 Z2 F600\nG0 X60 Y95 F6000\nG1 Z0 F600\nG1 X70 Y95 F2400\nG1 Z2 F600\n"
+       "G0 X10 Y10 F6000\nG1 Z0 F600\nG1 X20 Y10 F2400\nG1 Z2 F600\nM84\n",
+       "1,0",
+       "G21\nG90\nG1 Z2 F600\nG0 X10 Y10 F6000\nG1 Z0 F600\nG1 X20 Y10 F2400\nG1 Z2 F600\n"
+       "G0 X60 Y95 F6000\nG1 Z0 F600\nG1 X70 Y95 F2400\nG1 Z2 F600\nM84\n"},
       // A Fanuc-style post writes whole numbers with a point ("X60."): such a
       // control may read "X60" as 60 least increments, so travel keeps the point.
       {"fanuc_trailing_point_kept",
