@@ -130,7 +130,19 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
       LastZ = after.Z;
     }
   }
-  if (!meaning.Has(LineMeaning::kMovesXY)) return;
+  const bool feedMove = md.Motion != MotionCode::G0;
+  const Extended deep = md.Units == UnitsCode::Inch ? -0.02L : -0.5L;
+  if (!meaning.Has(LineMeaning::kMovesXY)) {
+    if (feedMove && md.HasF() && meaning.Has(LineMeaning::kMovesZ) && before.HasZ() &&
+        after.HasZ() && after.Z < before.Z && after.Z <= deep) {
+      PlungeFeed = md.F;
+    }
+    return;
+  }
+  if (PlungeFeed && feedMove) {
+    ++(md.HasF() && md.F > *PlungeFeed ? SlowPlunges : OtherPlunges);
+    PlungeFeed.reset();
+  }
   if (!on && SawOn) OffMoved = true;
   if (md.Motion == MotionCode::G0) {
     ++RapidXY;
@@ -256,6 +268,10 @@ MachineKind MachineForRule(const ToolRule& rule, const FileFacts& f, std::string
                                       f.ZValues.upper_bound(*rule.ZDownAtOrBelow));
     if (depths >= 2) {
       reason = "Z cuts at several depths (passes of a cutter)";
+      return MachineKind::Mill;
+    }
+    if (f.SlowPlunges > f.OtherPlunges) {
+      reason = "Z plunges into the work slower than it cuts (a cutter's plunge feed)";
       return MachineKind::Mill;
     }
     reason = "Z lifts the tool and no spindle cuts below 0";

@@ -61,6 +61,11 @@ struct FileFacts {
   // The Z of the last move, already counted in ZValues (or in the overflow):
   // most moves keep the height, and a set look-up per line is costly.
   std::optional<Extended> LastZ;
+  // Plunges into the work (feed moves down in Z alone, to half a millimetre
+  // below 0 or deeper) slower than the feed move in XY that follows them,
+  // and the others: a cutter plunges slower than it cuts, a pen need not.
+  std::uint64_t SlowPlunges = 0, OtherPlunges = 0;
+  std::optional<Extended> PlungeFeed;  // of the last plunge, until that XY move
   // Motion words of the XY moves.
   std::uint64_t RapidXY = 0, FeedXY = 0;
   bool Spindle = false;

@@ -183,7 +183,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Snapmaker 2 header, M3 P80 S204 / M5.
         StyleCase{"snapmaker2-laser-m3p.nc", kOnOff, "16/2, kept:"},
         // svg2gcode: M3 S30/S90 moves a servo, F on every move.
-        StyleCase{"svg2gcode-servo-m3.gcode", "M3 S.. at exactly two values", "25/1, kept:"}),
+        StyleCase{"svg2gcode-servo-m3.gcode", "M3 S.. at exactly two values", "25/1, kept:"},
+        StyleCase{"fanuc-m98-subprogram.nc", "subprogram calls (M98, M99) are not followed",
+                  "refused@9"},
+        StyleCase{"lasergrbl-raster-m4.nc", kOnOff, "24/1, kept:"},
+        // No spindle word: a router switched by hand, taken for a mill by its slow
+        // plunges (a pen would have had its cuts reversed and lost their order).
+        StyleCase{"makercam-inch.nc", kZ, "6/1, kept:"},
+        StyleCase{"mastercam-fanuc-m01.nc", kZ, "5/18, kept:"},
+        // M07/M08 switch the torch here, but stand as settings: nothing moves
+        // across them, and G41/G42 keep every part in place.
+        StyleCase{"pronest-edge-plasma.nc", kG0,
+                  "7/33, kept: 16-18 cutter compensation is in force 25-27 cutter compensation is "
+                  "in force 34-36 cutter compensation is in force 43-45 cutter compensation is in "
+                  "force 52-54 cutter compensation is in force 61-63 cutter compensation is in "
+                  "force 70-77 cutter compensation is in force"},
+        StyleCase{"rhinocam-fanuc-inch.nc", kZ, "6/11, kept:"},
+        StyleCase{"threadmill-helical-r-g0.nc", kZ, "4/10, kept:"},
+        // "G43 H5 Z50." after G80: a Fanuc control would take it for a rapid.
+        StyleCase{"threadmill-helical-r.nc", "axis words with motion cancelled (G80)",
+                  "refused@9"},
+        StyleCase{"ugs-probe-then-millmage.nc", kZ, "4/6, kept:"},
+        StyleCase{"juicy-gcode-servo.gcode", kOnOff, "7/1, kept:"},
+        // A printer carrying a pen: its slow Z (F600) plunges to 0 only, a pen.
+        StyleCase{"marlin-ender-pen-plotter.gcode", kZ, "7/6, kept:"},
+        StyleCase{"openbuilds-control-laser-homing.gcode", kOnOff, "8/3, kept:"},
+        StyleCase{"tangential-knife-a.gcode", "axes other than X, Y and Z", "refused@8"},
+        StyleCase{"visicut-smoothie-laser.gcode", kG0, "8/2, kept:"},
+        StyleCase{"tormach-pathpilot-engrave.ngc", kZ, "11/7, kept:"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {

@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         // No M3 in either: a router cutting in two passes, a laser whose power
         // is the S on each move. Taken for pens, their cuts lost their order.
         InferenceCase{"styles/jscut-g1-travel.gcode", "mill", "z:0"},
-        InferenceCase{"styles/lightburn-smoothie-s.gcode", "laser", "g0"}),
+        InferenceCase{"styles/lightburn-smoothie-s.gcode", "laser", "g0"},
+        // No M3 either, one depth: a router plunging at a third of its cutting
+        // feed; a printer carrying a pen plunges slowly too, but only to 0.
+        InferenceCase{"styles/makercam-inch.nc", "mill", "z:0"},
+        InferenceCase{"styles/marlin-ender-pen-plotter.gcode", "pen", "z:0"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {

@@ -1,0 +1,46 @@
+; Tangential knife cutter - vinyl/cardboard, A = blade angle (deg)
+; Z5 = knife up, Z-1.2 = through material
+; corners over 20 deg: lift to Z2, turn A, plunge
+G21
+G90
+G0 Z5
+M3 S1 (knife solenoid enable)
+G0 X10 Y10 A0
+G1 Z-1.2 F300
+G1 X60 Y10 F2000
+G0 Z2
+G0 A90
+G1 Z-1.2 F300
+G1 X60 Y40 F2000
+G0 Z2
+G0 A180
+G1 Z-1.2 F300
+G1 X10 Y40 F2000
+G0 Z2
+G0 A270
+G1 Z-1.2 F300
+G1 X10 Y10 F2000
+G0 Z5
+G0 X120 Y60 A90
+G1 Z-1.2 F300
+G1 X120 Y90 F2000
+G0 Z2
+G0 A225
+G1 Z-1.2 F300
+G1 X100 Y70 F2000
+G0 Z2
+G0 A-45
+G1 Z-1.2 F300
+G1 X120 Y60 F2000
+G0 Z5
+G0 X20 Y60 A0
+G1 Z-1.2 F300
+G1 X50 Y60 F2000
+G0 Z5
+G0 X80 Y15 A90
+G1 Z-1.2 F300
+G1 X80 Y35 F2000
+G0 Z5
+G0 X0 Y0 A0
+M5
+M2
