@@ -271,10 +271,14 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
                                              words.Has('K') || words.Has('R'));
     // A comment on a cut stays with its line's own bytes: written backwards,
     // the line would be a new one.
-    // A plane or arc mode changed on the cut itself ("X94.138 G019 Y44.4783"):
-    // written backwards, the line would come before what it changes.
-    const bool changesSetting = before.Modal.Plane != after.Modal.Plane ||
-                                before.Modal.ArcDistance != after.Modal.ArcDistance;
+    // A G word other than the motion's on the cut itself ("X94.138 G019
+    // Y44.4783", "G90 G1 X5"): written backwards, the line would be a new one
+    // without it, or come before what it changes.
+    bool changesSetting = false;
+    for (int k = 0; k < words.GCount; ++k) {
+      const std::uint16_t g = words.G[k];
+      changesSetting = changesSetting || (g != 0 && g != 10 && g != 20 && g != 30);
+    }
     // A dwell on the cut ("G4X53.07Y41.68") waits there: a line written anew
     // would not.
     if (o.AfterCut || !simple || arcWords || words.HasComment || changesSetting ||

@@ -283,6 +283,11 @@ const std::vector<CheckedCase>& CheckedCases() {
       {"dwell_on_a_cut",
        "G1X95.68Y40.55\nG0X17\t.07Y37.9800F1000\nG1X87.41Y42.90\nG4X53.07Y41.68\n",
        "auto", "auto", true, false},
+      // The same G019 on a cut where that plane is already in force: drawn
+      // backwards, the cut was written anew without the line's own words.
+      {"plane_named_again_on_a_cut",
+       "G01 X94.138G019 Y44.4783\nG00 X66.8195 Y15.0378\nG01 X94.138G019 Y44.4783\n",
+       "auto", "auto", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).

@@ -114,12 +114,15 @@ const std::vector<WriteCase>& Cases() {
       // G words that change nothing on a cutting line (G90, G17) and a K on
       // an XY arc: backwards, the line is written without the first and with
       // the K as it was. The stroke moved first keeps its plunge at F400.
+      // (The reader keeps such strokes one-way: the check wants every line
+      // with such words back as it stood.)
       {"no_op_g_words_and_k_reversed",
        "G21 G90 G17\nG0 Z1\nG0 X0 Y0\nG1 Z-1 F100\nG90 G1 X10 Y0 F400\n"
        "G17 G2 X20 Y0 I5 J0 K0\nG0 Z1\nG0 X50 Y50\nG1 Z-1\nG1 X51 Y50\nG0 Z1\n",
        "1,0r",
        "G21 G90 G17\nG0 Z1\nG0 X50 Y50\nF400\nG1 Z-1\nG1 X51 Y50\nG0 Z1\nG0 X20 Y0\n"
-       "G1 Z-1 F100\nG3 X10 Y0 I-5 J0 K0 F400\nG1 X0 Y0\nG0 Z1\n"},
+       "G1 Z-1 F100\nG3 X10 Y0 I-5 J0 K0 F400\nG1 X0 Y0\nG0 Z1\n",
+       true},
       // A file that travels with G1 at F2000: the travel is G1, at the feed
       // the machine is already at.
       {"g1_travel",
