@@ -81,7 +81,7 @@ std::optional<Foresight> Foresee(std::string_view text, const LineTable& table,
                                  const ReadOptions& options) {
   const auto count = static_cast<std::uint32_t>(table.Lines.size());
   if (count <= options.OnePassFrom) return std::nullopt;
-  const std::uint32_t first = std::max({options.OnePassFrom / 2, count / 16, 1U});
+  const std::uint32_t first = std::max({options.OnePassFrom / 2, count / 64, 1U});
   FileWalk walk;
   for (std::uint32_t i = 0; i < first; ++i) {
     const std::string_view line = LineText(text, table.Lines[i]);

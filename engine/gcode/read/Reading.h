@@ -172,7 +172,7 @@ struct ReadOptions {
   std::optional<MachineKind> Machine;  // nullopt: infer
   std::optional<ToolRule> Tool;        // nullopt: infer
   // A file of more lines than this is read in one pass where the rule of its
-  // first lines (a sixteenth of them, at least half this many) turns out to
+  // first lines (a sixty-fourth of them, at least half this many) turns out to
   // be the whole file's, in two otherwise; the reading is the same either
   // way. Tests lower it to read small files both ways.
   std::uint32_t OnePassFrom = std::uint32_t{1} << 17;

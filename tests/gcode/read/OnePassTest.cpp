@@ -107,8 +107,9 @@ TEST(OnePass, ReadsEveryFileAsTwoPassesDo) {
   for (const auto& path : files) {
     const std::string text = testing::ReadBytes(path.string());
     const Reading twice = Read(text, TwoPasses());
-    // 0: the first sixteenth of the lines; 2 and 8: one and four lines at least.
-    for (const std::uint32_t from : {0U, 2U, 8U}) {
+    // The first line (a sixty-fourth of these short files is less), the
+    // first 8 and the first 20 lines foresee the rule.
+    for (const std::uint32_t from : {0U, 16U, 40U}) {
       SCOPED_TRACE(path.filename().string() + " from " + std::to_string(from));
       ReadOptions once;
       once.OnePassFrom = from;
@@ -124,7 +125,7 @@ TEST(OnePass, ReadsEveryFileAsTwoPassesDo) {
 }
 
 // Long enough to be read in one pass by default: a servo pen drawing whose
-// rule its first sixteenth shows, then one whose start has no Z and whose
+// rule its first lines show, then one whose start has no Z and whose
 // rule it does not.
 TEST(OnePass, LongFilesReadAsTwoPassesDo) {
   std::string pen = "G21\nG90\nM280 P0 S90\n";
