@@ -50,6 +50,14 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
   }
   const bool movesXY = meaning.Has(LineMeaning::kMovesXY);
   const bool down = meaning.Has(LineMeaning::kMoves) && MoveIsDown(rule_, before, meaning.After);
+  if (!movesXY && !down && meaning.Has(LineMeaning::kMoves) && rule_.ZDownAtOrBelow &&
+      !before.HasZ() && before.HasXY() && !(open_.Active && open_.HasCut) &&
+      afterClose_ != AfterClose::Full && !r_.Strokes.empty()) {
+    // A Z move from a height not known ("G00 Z10" after "G43 H6") where the
+    // last stroke left the tool in XY: the check counts it as a cut there, so
+    // that stroke stays last.
+    KeepLast(KeptReason::PositionAfter);
+  }
   if (movesXY && !down && rule_.ZDownAtOrBelow && !before.HasZ()) {
     // No Z yet where the move starts ("G00 Z2 X10 Y10" as a file's first
     // move): the tool may be down (the check counts such a move as a cut),

@@ -162,6 +162,15 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
   }
 }
 
+namespace {
+
+// A laser's off power is 0 or next to it (some tools write S1 for off, on a
+// scale to 255 or 1000); a router's "S16000" on its own line between
+// S18000s changes the spindle's speed and switches nothing off.
+bool PowerOffPlausible(Extended lowest, Extended highest) { return lowest * 20.0L <= highest; }
+
+}  // namespace
+
 ToolChoice InferTool(const FileFacts& f) {
   ToolChoice choice;
   ToolRule& rule = choice.Rule;
@@ -203,7 +212,8 @@ ToolChoice InferTool(const FileFacts& f) {
   if (!rule.ServoByM3 && f.OffPeriodsWithMoves > 0) {
     rule.SpindleOnOff = true;
     because("M3/M4 with S > 0 switch the tool on, M5 or S0 off, and the machine moves while off");
-  } else if (!rule.ServoByM3 && f.PowerStandalone && f.PowerMoves.size() >= 2) {
+  } else if (!rule.ServoByM3 && f.PowerStandalone && f.PowerMoves.size() >= 2 &&
+             PowerOffPlausible(f.PowerMoves.begin()->first, f.PowerMoves.rbegin()->first)) {
     const Extended lowest = f.PowerMoves.begin()->first;
     rule.PowerOffValue = lowest;
     because("S alone sets the power; the lowest, S" + DecimalText(lowest) + ", is off");

@@ -210,7 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"openbuilds-control-laser-homing.gcode", kOnOff, "8/3, kept:"},
         StyleCase{"tangential-knife-a.gcode", "axes other than X, Y and Z", "refused@8"},
         StyleCase{"visicut-smoothie-laser.gcode", kG0, "8/2, kept:"},
-        StyleCase{"tormach-pathpilot-engrave.ngc", kZ, "11/7, kept:"}),
+        StyleCase{"tormach-pathpilot-engrave.ngc", kZ, "11/7, kept:"},
+        // A router changing its speed with an S on its own line: no laser power.
+        StyleCase{"router-speed-change-s.nc", kZ, "5/2, kept:"},
+        // "G43 H6" then "G00 Z10": that move starts where the first tool's
+        // last hole ended, which stays last.
+        StyleCase{"sheetcam-router-mach3.tap", kZ,
+                  "5/7, kept: 34-41 a line after it relies on where it ends"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {

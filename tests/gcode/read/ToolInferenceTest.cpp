@@ -67,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         // No M3 either, one depth: a router plunging at a third of its cutting
         // feed; a printer carrying a pen plunges slowly too, but only to 0.
         InferenceCase{"styles/makercam-inch.nc", "mill", "z:0"},
-        InferenceCase{"styles/marlin-ender-pen-plotter.gcode", "pen", "z:0"}),
+        InferenceCase{"styles/marlin-ender-pen-plotter.gcode", "pen", "z:0"},
+        // S18000, S16000 and S500 on lines of their own set a spindle's speed:
+        // taken for a laser's power with S16000 off, a pocket cut at that
+        // speed was dropped as travel, and the check, under the same rule,
+        // did not see it.
+        InferenceCase{"styles/router-speed-change-s.nc", "mill", "z:0"},
+        InferenceCase{"styles/sheetcam-router-mach3.tap", "mill", "z:0"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {

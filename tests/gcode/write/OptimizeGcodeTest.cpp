@@ -288,6 +288,15 @@ const std::vector<CheckedCase>& CheckedCases() {
       {"plane_named_again_on_a_cut",
        "G01 X94.138G019 Y44.4783\nG00 X66.8195 Y15.0378\nG01 X94.138G019 Y44.4783\n",
        "auto", "auto", true, false},
+      // After the tool change, "G43 H6" leaves Z unknown and "G00 Z10" moves
+      // from there where the first tool's last hole left it: the check counts
+      // that move as a cut in that place, so that hole stays last.
+      {"z_move_from_an_unknown_height_after_g43",
+       "G21 G90\nT3 M06\nG43 H3\nM03 S18000\nG00 Z10\nG00 X30 Y20\nG01 Z-2 F300\n"
+       "G01 X40 Y20 F900\nG00 Z10\nG00 X90 Y20\nG01 Z-2 F300\nG01 X100 Y20 F900\nG00 Z10\n"
+       "G00 X35 Y25\nG01 Z-2 F300\nG01 X36 Y25 F900\nG00 Z10\nM05\nT6 M06\nG43 H6\n"
+       "M03 S16000\nG00 Z10\nG00 X130 Y7\nG01 Z-3 F300\nG01 X160 Y7 F1200\nG00 Z10\nM30\n",
+       "auto", "auto", false, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
