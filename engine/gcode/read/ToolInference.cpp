@@ -83,6 +83,7 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
       if (!up) up = value;
     }
   };
+  if (words.HasComment && !KnifeNamed) KnifeNamed = CommentSays(CommentOf(text), "knife");
   if (meaning.Has(LineMeaning::kSetsServo)) {
     ++ServoCommands;
     named(ServoNamedDown, ServoNamedUp, md.Servo);
@@ -266,6 +267,16 @@ MachineKind MachineForRule(const ToolRule& rule, const FileFacts& f, std::string
     reason = "the tool is switched on and off, not lifted";
     return MachineKind::Laser;
   }
+  if (f.CannedCycles > 0) {
+    reason = "canned drilling cycles";
+    return MachineKind::Mill;
+  }
+  if (f.KnifeNamed && !f.Spindle) {
+    // A drag knife cuts at one height like a pen draws, but its blade trails
+    // behind: a cut drawn from its other end is another cut.
+    reason = "a comment names a knife";
+    return MachineKind::Knife;
+  }
   if (rule.ZDownAtOrBelow) {
     if (f.Spindle && f.AnyZ && f.MinZ < 0.0L) {
       reason = "Z goes below 0 with the spindle on";
@@ -286,10 +297,6 @@ MachineKind MachineForRule(const ToolRule& rule, const FileFacts& f, std::string
     }
     reason = "Z lifts the tool and no spindle cuts below 0";
     return MachineKind::Pen;
-  }
-  if (f.CannedCycles > 0) {
-    reason = "canned drilling cycles";
-    return MachineKind::Mill;
   }
   if (f.Spindle) {
     reason = "G0 travel with M3/M4 in force (a laser in grbl's laser mode)";

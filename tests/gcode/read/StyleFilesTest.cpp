@@ -216,7 +216,15 @@ INSTANTIATE_TEST_SUITE_P(
         // "G43 H6" then "G00 Z10": that move starts where the first tool's
         // last hole ended, which stays last.
         StyleCase{"sheetcam-router-mach3.tap", kZ,
-                  "5/7, kept: 34-41 a line after it relies on where it ends"}),
+                  "5/7, kept: 34-41 a line after it relies on where it ends"},
+        // A drag knife in a printer's nozzle holder: cuts at Z0.2, lifts to Z5.
+        StyleCase{"marlin-dragknife-z02.gcode", "down below Z5", "5/5, kept:"},
+        // pcb-gcode drills with G82 (each hole a barrier); the bit change
+        // touches down at X0 Y0 with the tool left down across the pause.
+        StyleCase{"pcbgcode-eagle-drill.tap", kZ,
+                  "4/15, kept: 24-24 it ends with the tool down 27-27 it starts with the tool "
+                  "already down 41-41 it ends with the tool down 44-44 it starts with the tool "
+                  "already down"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {

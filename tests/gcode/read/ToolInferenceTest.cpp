@@ -73,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         // speed was dropped as travel, and the check, under the same rule,
         // did not see it.
         InferenceCase{"styles/router-speed-change-s.nc", "mill", "z:0"},
-        InferenceCase{"styles/sheetcam-router-mach3.tap", "mill", "z:0"}),
+        InferenceCase{"styles/sheetcam-router-mach3.tap", "mill", "z:0"},
+        // Knives and drills were taken for pens: a knife's cut drawn from its
+        // other end is another cut.
+        InferenceCase{"styles/marlin-dragknife-z02.gcode", "knife", "z:0.2"},
+        InferenceCase{"styles/drag-knife-ramp.gcode", "knife", "z:0"},
+        InferenceCase{"styles/pcbgcode-eagle-drill.tap", "mill", "z:0"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {
