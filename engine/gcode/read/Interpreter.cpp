@@ -183,7 +183,11 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
     }
     mGroups |= 1U << group;
   }
-  if (w.Has('E')) {
+  // M66, M67 and M68 name an analog channel with E (LinuxCNC, a plasma
+  // torch's height control): no extruder there.
+  bool analog = false;
+  for (int k = 0; k < w.MCount; ++k) analog = analog || (w.M[k] >= 660 && w.M[k] <= 680);
+  if (w.Has('E') && !analog) {
     if (w.Get('E') != 0.0L) {
       m.Refusal = messages::kExtruder;
       return m;

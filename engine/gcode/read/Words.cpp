@@ -271,9 +271,16 @@ Words ParseWords(std::string_view line) {
       }
     }
     if (status != NumberStatus::Ok) {
-      w.Problem = status == NumberStatus::Missing      ? messages::kWordWithoutNumber
-                  : status == NumberStatus::TooPrecise ? messages::kNumberTooPrecise
-                                                       : messages::kNumberOutOfRange;
+      // "F#<_hal[...]>", "X[1+2]": a parameter or an expression where the
+      // number should be.
+      std::size_t next = i;
+      while (next < n && IsBlank(line[next])) ++next;
+      const char at = next < n ? line[next] : '\0';
+      w.Problem = status == NumberStatus::Missing && at == '#'   ? messages::kParameter
+                  : status == NumberStatus::Missing && at == '[' ? messages::kExpression
+                  : status == NumberStatus::Missing              ? messages::kWordWithoutNumber
+                  : status == NumberStatus::TooPrecise           ? messages::kNumberTooPrecise
+                                                                 : messages::kNumberOutOfRange;
       return w;
     }
     if (letter == 'N') {

@@ -135,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "G0 X? Y? Z?; barrier: system command"},
         MeaningCase{"ExtruderZeroIsHarmless", kAt, "G1 X1 E0 F100", "G1 X1 Y20 Z5 F100; moves xy"},
         MeaningCase{"Extruder", kAt, "G1 X1 E0.5", Refused(messages::kExtruder)},
+        // E names an analog channel on M66, M67 and M68 (a torch height control).
+        MeaningCase{"AnalogOutputIsNoExtruder", kAt, "M67 E3 Q60",
+                    "G0 X10 Y20 Z5; barrier: unknown code"},
         MeaningCase{"TwoMotionWords", kAt, "G0 G1 X1", Refused(messages::kTwoInOneGroup)},
         // Mach3 posts' safety line: the cancel is taken, so a later move that
         // relies on the motion mode is refused.

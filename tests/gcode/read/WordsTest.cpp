@@ -115,6 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"TwoPoints", "G1 X1.2.3", F::Words, Problem(messages::kUnexpectedCharacter)},
         WordsCase{"Parameter", "#1=5", F::Words, Problem(messages::kParameter)},
         WordsCase{"Expression", "G1 X[1+2]", F::Words, Problem(messages::kExpression)},
+        // A parameter or an expression where a word's number should be: the
+        // reason says which (it said "a word without a number").
+        WordsCase{"ParameterAsANumber", "G01 F#<_hal[plasmac.cut-feed-rate]>", F::Words,
+                  Problem(messages::kParameter)},
+        WordsCase{"ExpressionAsANumber", "G1 X10 F [2*400]", F::Words,
+                  Problem(messages::kExpression)},
         WordsCase{"OWord", "O100 sub", F::Words, Problem(messages::kOWord)},
         WordsCase{"ProgramNumber", "O1000 (PART)", F::Comment, ""},
         WordsCase{"ProgramNumberWithWords", "O1000 G21", F::Words, Problem(messages::kOWord)},
