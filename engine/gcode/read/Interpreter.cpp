@@ -136,6 +136,11 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
   std::uint16_t motionG = 0xFFFF, nonModalG = 0xFFFF;
   for (int k = 0; k < w.GCount; ++k) {
     const std::uint16_t g = w.G[k];
+    if (g == 70) {
+      // A lathe's X then counts twice over: no move of the file means what it says.
+      m.Refusal = messages::kLatheDiameter;
+      return m;
+    }
     const GGroup group = GroupOf(g);
     if (group == kUnknownG) {
       SetBarrier(m, BarrierKind::UnknownCode);

@@ -21,6 +21,7 @@ inline constexpr const char* kBadCode = "a G or M code that is not a number of t
 inline constexpr const char* kTwoInOneGroup = "two G or M words of one modal group";
 inline constexpr const char* kExtruder = "extruder (E) moves: a 3D printer's file";
 inline constexpr const char* kOtherAxes = "axes other than X, Y and Z";
+inline constexpr const char* kLatheDiameter = "lathe diameter mode (G7): X is a diameter";
 inline constexpr const char* kNoMotionMode = "a move before any motion mode (G0, G1, ...)";
 inline constexpr const char* kAxesAfterG80 = "axis words with motion cancelled (G80)";
 inline constexpr const char* kArcWithoutCentre = "an arc without I, J, K or R";
