@@ -217,6 +217,30 @@ INSTANTIATE_TEST_SUITE_P(
         // last hole ended, which stays last.
         StyleCase{"sheetcam-router-mach3.tap", kZ,
                   "5/7, kept: 34-41 a line after it relies on where it ends"},
+        // A pen lowered by M3 S1000 and lifted by M5 through an EBB bridge.
+        StyleCase{"axidraw-ebb-bridge.gcode", kOnOff, "8/1, kept:"},
+        StyleCase{"hpgl2ngc-z.ngc", kZ, "6/3, kept:"},
+        // LightBurn for grbl: M3 once, M5 only at the end, G0 between cuts.
+        StyleCase{"lightburn-grbl-m3-once.gc", kG0, "6/4, kept:"},
+        // Easel's tabs: the last pass rises and falls along each outline.
+        StyleCase{"easel-tabs.nc", kZ, "4/1, kept:"},
+        StyleCase{"mach3-g90-1-absolute-ij.tap", kZ, "5/5, kept:"},
+        // A sender's probing macro (G38.2, G10 L20) at the tool change.
+        StyleCase{"grbl-g38-midjob-probe.nc", kZ,
+                  "8/14, kept: 37-43 a line after it relies on where it ends 76-79 a line after "
+                  "it relies on where it ends"},
+        // CR LF, tabs between words, lower case, n numbers, g71.
+        StyleCase{"dos-cam-crlf-tabs.nc", kZ, "5/3, kept:"},
+        StyleCase{"duet-rrf-laser-m452.gcode", kG0, "5/3, kept:"},
+        // "G91 G00 Z1.8" then "G90" after each cut: the lift is a distance mode
+        // change, so each cut ends with the tool down before it (no saving).
+        StyleCase{"mach3-g91-relative-lift.tap", kZ,
+                  "6/14, kept: 8-10 it ends with the tool down 14-18 it ends with the tool down "
+                  "22-24 it ends with the tool down 28-40 it ends with the tool down 44-45 it "
+                  "ends with the tool down 49-50 it ends with the tool down"},
+        StyleCase{"sheetcam-plasmac-thc.ngc", "parameters (#) are not followed", "refused@13"},
+        StyleCase{"mach3turn-lathe-g18.tap", "lathe diameter mode (G7): X is a diameter",
+                  "refused@5"},
         // A drag knife in a printer's nozzle holder: cuts at Z0.2, lifts to Z5.
         StyleCase{"marlin-dragknife-z02.gcode", "down below Z5", "5/5, kept:"},
         // pcb-gcode drills with G82 (each hole a barrier); the bit change
