@@ -79,13 +79,20 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
                           meaning.Has(LineMeaning::kSetsPlane) ||
                           meaning.Has(LineMeaning::kSetsArcMode) ||
                           meaning.Has(LineMeaning::kDwell);
+    // Nor one with a G word of another group that changes nothing ("G54
+    // Y6.36" with G54 in force, "G90 G0 X5 Y5"): the line is the file's own.
+    bool otherG = false;
+    for (int k = 0; k < words.GCount; ++k) {
+      const std::uint16_t g = words.G[k];
+      otherG = otherG || (g != 0 && g != 10 && g != 20 && g != 30);
+    }
     if (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment ||
-        switches) {
+        switches || otherG) {
       // A travel that also does something else cannot be dropped; nor can
       // one that carries a comment ("G00 X1 Y2 ( rapid move to begin. )"),
-      // since every comment of the file is kept. With only a comment, to
-      // both X and Y and level, it goes with the stroke it leads to, as that
-      // stroke's travel, unless a travel follows with nothing cut.
+      // since every comment of the file is kept. With only a comment or such
+      // a G word, to both X and Y and level, it goes with the stroke it leads
+      // to, as that stroke's travel, unless a travel follows with nothing cut.
       const bool onlyComment = words.MCount == 0 &&
                                (words.Letters & ~kTravelLetters) == 0 && !switches;
       if (onlyComment && meaning.Has(LineMeaning::kFullXY) &&

@@ -297,6 +297,12 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G00 X35 Y25\nG01 Z-2 F300\nG01 X36 Y25 F900\nG00 Z10\nM05\nT6 M06\nG43 H6\n"
        "M03 S16000\nG00 Z10\nG00 X130 Y7\nG01 Z-3 F300\nG01 X160 Y7 F1200\nG00 Z10\nM30\n",
        "auto", "auto", false, false},
+      // A travel naming the work frame in force with one axis ("G54Y6.36"
+      // under the G0 rule): dropped as travel, though the line is the file's.
+      {"work_frame_named_on_a_travel",
+       "G54\nG0X47.23Y54.57\nG1X40.90Y71.03S800F1000\nG0X91.17Y8.85\nG54Y6.36S800F1000\n"
+       "G1X43.05Y9.32\n",
+       "auto", "auto", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
