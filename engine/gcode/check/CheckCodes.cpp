@@ -87,8 +87,11 @@ constexpr CodeRow kMCodes[] = {
     {90, Role::Coolant},               // M9
     {300, Role::Stop},                 // M30
     {600, Role::Stop},                 // M60
+    {1170, Role::Harmless},            // M117
+    {1180, Role::Harmless},            // M118
     {2800, Role::Servo},               // M280
     {3000, Role::Servo},               // M300
+    {4000, Role::Harmless},            // M400
 };
 
 template <std::size_t N>

@@ -26,6 +26,7 @@ enum class Role {
   Spindle,      // M3 M4 M5
   Coolant,      // M7 M8 M9
   Servo,        // M280 M300
+  Harmless,     // M400 (wait for the moves), M117 M118 (messages): nothing is cut otherwise
   Stop,         // M0 M1 M2 M30 M60, M6: barriers
   Unknown,      // a barrier: the check cannot say what it does
 };

@@ -303,6 +303,14 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G54\nG0X47.23Y54.57\nG1X40.90Y71.03S800F1000\nG0X91.17Y8.85\nG54Y6.36S800F1000\n"
        "G1X43.05Y9.32\n",
        "auto", "auto", true, false},
+      // Marlin waits for the moves (M400) before each servo command: the
+      // check took M400 for a barrier, so strokes moved across it were
+      // judged changed.
+      {"marlin_wait_before_each_servo_command",
+       "G21\nG90\nM280 P0 S60\nG0 X20 Y20\nM400\nM280 P0 S20\nG1 X70 Y20 F2000\nM400\n"
+       "M280 P0 S60\nG0 X160 Y110\nM400\nM280 P0 S20\nG1 X190 Y110\nM400\nM280 P0 S60\n"
+       "G0 X60 Y20\nM400\nM280 P0 S20\nG1 X60 Y40\nM400\nM117 done\nM280 P0 S60\n",
+       "auto", "auto", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
