@@ -109,7 +109,10 @@ PlanStroke WithoutPath(const Stroke& s) {
   p.Start = PlanPoint{s.Start.X, s.Start.Y};
   p.End = PlanPoint{s.End.X, s.End.Y};
   p.Depth = s.HasZ ? s.LowestZ : 0.0L;
-  p.Reversible = s.Reversible && s.Kept == KeptReason::Movable;
+  // A closed stroke drawn backwards starts and ends where it did: nothing to
+  // gain, and its lines would be written anew for nothing.
+  const bool closed = s.Start.X == s.End.X && s.Start.Y == s.End.Y;
+  p.Reversible = s.Reversible && s.Kept == KeptReason::Movable && !closed;
   return p;
 }
 

@@ -89,13 +89,17 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
     named(ServoNamedDown, ServoNamedUp, md.Servo);
   }
   if (m3) {
+    if (M5AfterM3) M5BetweenM3s = true;
     ++M3Lines;
     if (words.Has('S')) {
       if (M3Values.size() < 3) M3Values.insert(words.Get('S'));
       named(M3NamedDown, M3NamedUp, words.Get('S'));
     }
   }
-  if (m5) ++M5Lines;
+  if (m5) {
+    ++M5Lines;
+    if (M3Lines > 0) M5AfterM3 = true;
+  }
   if (words.Has('S') && words.Letters == (1U << ('S' - 'A')) && words.GCount == 0 &&
       words.MCount == 0) {
     PowerStandalone = true;
@@ -110,6 +114,7 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
   } else if (meaning.Barrier == BarrierKind::ToolChange) {
     OffToolChange = true;
   }
+  if (meaning.Barrier == BarrierKind::ToolChange) ++ToolChanges;
   if (meaning.Barrier == BarrierKind::CannedCycle) ++CannedCycles;
   if (words.Form == LineForm::Words) {
     const bool movedXY = meaning.Has(LineMeaning::kMovesXY);
@@ -170,6 +175,14 @@ namespace {
 // S18000s changes the spindle's speed and switches nothing off.
 bool PowerOffPlausible(Extended lowest, Extended highest) { return lowest * 20.0L <= highest; }
 
+// "M3 S1000" on every cut and "M3 S0" between, with no comment naming the
+// pen up or down: a laser switched by its power, not a servo (whose angle
+// goes to 180 at most).
+bool LaserPowerSteps(const FileFacts& f) {
+  return !f.M3NamedDown && !f.M3NamedUp && f.M3Values.size() == 2 &&
+         *f.M3Values.begin() == 0.0L && *f.M3Values.rbegin() > 180.0L;
+}
+
 }  // namespace
 
 ToolChoice InferTool(const FileFacts& f) {
@@ -192,7 +205,9 @@ ToolChoice InferTool(const FileFacts& f) {
     rule.ServoDownValue = down;
     because("servo commands (M280/M300) move the pen; down at S" + DecimalText(*down) + ", " +
             how);
-  } else if (f.M3Values.size() == 2 && f.M5Lines == 0) {
+  } else if (f.M3Values.size() == 2 &&
+             (f.M5Lines == 0 || (!f.M5BetweenM3s && f.M3Lines >= 4 && f.ToolChanges == 0)) &&
+             !LaserPowerSteps(f)) {
     std::optional<Extended> down = f.M3NamedDown;
     std::string how = "named down in a comment";
     if (!down && f.M3NamedUp) {
@@ -205,7 +220,7 @@ ToolChoice InferTool(const FileFacts& f) {
     if (down) {
       rule.ServoDownValue = down;
       rule.ServoByM3 = true;
-      because("M3 S.. at exactly two values and no M5 moves a servo; down at S" +
+      because("M3 S.. at exactly two values and no M5 between moves a servo; down at S" +
               DecimalText(*down) + ", " + how);
     }
   }
@@ -291,7 +306,8 @@ MachineKind MachineForRule(const ToolRule& rule, const FileFacts& f, std::string
       reason = "Z cuts at several depths (passes of a cutter)";
       return MachineKind::Mill;
     }
-    if (f.SlowPlunges > f.OtherPlunges) {
+    // Only where 0 is the work's top: a plotter homed at Z0 may draw at Z-10.
+    if (*rule.ZDownAtOrBelow == 0.0L && f.SlowPlunges > f.OtherPlunges) {
       reason = "Z plunges into the work slower than it cuts (a cutter's plunge feed)";
       return MachineKind::Mill;
     }

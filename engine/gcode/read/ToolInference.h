@@ -43,6 +43,11 @@ struct FileFacts {
   std::optional<Extended> ServoNamedDown, ServoNamedUp;
   // M3 lines and their S values; M5 lines.
   std::uint64_t M3Lines = 0, M5Lines = 0;
+  // An M5 after an M3, and an M3 after that: M5 between M3s switches a
+  // spindle or laser off; one only at the end of a file that toggles M3 S..
+  // without tool changes stops a servo's PWM.
+  bool M5AfterM3 = false, M5BetweenM3s = false;
+  std::uint64_t ToolChanges = 0;
   std::set<Extended> M3Values;
   std::map<Extended, std::uint64_t> M3ServoMoves;
   std::optional<Extended> M3NamedDown, M3NamedUp;

@@ -30,7 +30,9 @@ TEST(PlanBridge, OneGroupPerGroupWithItsStrokesInFileOrder) {
   ASSERT_EQ(square.Path.size(), 5U);  // the start and four sides
   EXPECT_EQ(square.Path[2].X, 20.0L);
   EXPECT_EQ(square.Path[2].Y, 20.0L);
-  EXPECT_TRUE(square.Reversible);
+  // Closed: drawn backwards it would start and end where it does.
+  EXPECT_TRUE(r.Strokes[r.Groups[0].FirstStroke].Reversible);
+  EXPECT_FALSE(square.Reversible);
   EXPECT_EQ(square.Depth, 0.0L);
 }
 

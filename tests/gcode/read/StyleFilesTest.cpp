@@ -241,6 +241,30 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"sheetcam-plasmac-thc.ngc", "parameters (#) are not followed", "refused@13"},
         StyleCase{"mach3turn-lathe-g18.tap", "lathe diameter mode (G7): X is a diameter",
                   "refused@5"},
+        // Links between contours written as G2 arcs at the safe height.
+        StyleCase{"arc-travel-at-safe-z.nc", kZ, "4/1, kept:"},
+        // Its first cut runs at a feed the file has not set yet.
+        StyleCase{"fusion-tool6-near-slots.nc", kZ,
+                  "5/8, kept: 11-17 it relies on a feed, power or height not set before it"},
+        // grbl M4 with "G1 X Y S0 F3000" for travel.
+        StyleCase{"grbl-m4-g1s0-travel.nc", kOnOff, "8/2, kept:"},
+        // ";" inside "( )", words after a comment, "[" in comments.
+        StyleCase{"hand-comments-tricky.ngc", kZ, "4/2, kept:"},
+        StyleCase{"inch-6dec-leading-zeros.nc", kZ, "6/3, kept:"},
+        // "M3 S1000" on each cut, "M3 S0" between, no M5: a laser, not a servo.
+        StyleCase{"laser-m3s0-no-m5.gcode", kOnOff, "8/1, kept:"},
+        // Three passes at S200, S400 and S600 over the same shapes.
+        StyleCase{"laser-power-steps-3pass.nc", kOnOff, "12/1, kept:"},
+        StyleCase{"laser-s-standalone-m3-once.gcode", kOnOff, "5/1, kept:"},
+        // M400 before each M280: the check took it for a barrier.
+        StyleCase{"marlin-servo-m400.gcode", "servo commands", "6/1, kept:"},
+        StyleCase{"pen-full-circles-g2ij.gcode", kZ, "7/1, kept:"},
+        // Homed at Z0, pen up at Z-5, down at Z-10.
+        StyleCase{"pen-negative-z.gcode", "down below Z-5", "6/2, kept:"},
+        StyleCase{"router-m3-once-pockets.nc", kZ, "5/1, kept:"},
+        StyleCase{"router-ramp-from-safe.nc", kZ, "6/1, kept:"},
+        // "M03 S0 (pen down)", "M03 S90 (pen up)", one M05 at the end.
+        StyleCase{"servo-m03-s0-down-m05.gcode", "M3 S.. at exactly two values", "5/1, kept:"},
         // A drag knife in a printer's nozzle holder: cuts at Z0.2, lifts to Z5.
         StyleCase{"marlin-dragknife-z02.gcode", "down below Z5", "5/5, kept:"},
         // pcb-gcode drills with G82 (each hole a barrier); the bit change

@@ -78,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         // other end is another cut.
         InferenceCase{"styles/marlin-dragknife-z02.gcode", "knife", "z:0.2"},
         InferenceCase{"styles/drag-knife-ramp.gcode", "knife", "z:0"},
-        InferenceCase{"styles/pcbgcode-eagle-drill.tap", "mill", "z:0"}),
+        InferenceCase{"styles/pcbgcode-eagle-drill.tap", "mill", "z:0"},
+        // A laser stepping its power with M3 S0 and M3 S1000 was taken for a
+        // servo pen; a servo pen with one M05 at the end for a laser with its
+        // pen up and down swapped; a plotter drawing at Z-10 for a mill.
+        InferenceCase{"styles/laser-m3s0-no-m5.gcode", "laser", "onoff"},
+        InferenceCase{"styles/servo-m03-s0-down-m05.gcode", "pen", "servo:0 (M3 S)"},
+        InferenceCase{"styles/pen-negative-z.gcode", "pen", "z:-10"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {
