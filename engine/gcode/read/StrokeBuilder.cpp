@@ -214,7 +214,7 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     o = Open{};
     o.ZMoves = std::move(zMoves);
     o.Active = true;
-    o.PartialLead = afterClose_ == AfterClose::Partial;
+    o.FullLead = afterClose_ == AfterClose::Full;
     Stroke& s = o.S;
     s.OwnLine = index;
     s.FirstLine = groupHasTravel_ && leadFirst_ ? *leadFirst_ : index;
@@ -407,9 +407,10 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
   }
   for (std::uint32_t i = s.OwnLine; i <= s.LastLine; ++i) lines[i].Role = LineRole::Stroke;
   // Kept in place where no travel can be written to it anew, its lead is
-  // copied as it stands: a travel naming one axis needs the stroke before it
-  // to end where it ended.
-  if (!CanTravelTo(s.Kept) && o.PartialLead && k > groupFirstStroke_) {
+  // copied as it stands: a travel naming one axis, or none (a plunge right
+  // after a tool change), needs the stroke before it to end where it ended,
+  // in its group or the one before.
+  if (!CanTravelTo(s.Kept) && s.Kept != KeptReason::UnknownStart && !o.FullLead && k > 0) {
     KeepLast(KeptReason::PositionAfter);
   }
   // A stroke kept only for an unknown gets its entries once FreeUnknownState

@@ -48,9 +48,9 @@ class StrokeBuilder {
     bool CutStarted = false, AfterCut = false;
     bool Lifted = false;  // the tool came up after its last cut
     bool LiftedBeforeCut = false;  // the tool came up again before it cut along
-    // Reached by a travel naming one axis only: it starts where the stroke
-    // before it left the other.
-    bool PartialLead = false;
+    // Reached by a travel naming both X and Y: where it starts does not hang
+    // on where the stroke before it ended.
+    bool FullLead = false;
     // The first line after the lift that does something (an M5, a dwell, a
     // setting): from there on the lines belong to the group's tail if no
     // stroke follows in the group. With what the stroke was just before it.

@@ -311,6 +311,14 @@ const std::vector<CheckedCase>& CheckedCases() {
        "M280 P0 S60\nG0 X160 Y110\nM400\nM280 P0 S20\nG1 X190 Y110\nM400\nM280 P0 S60\n"
        "G0 X60 Y20\nM400\nM280 P0 S20\nG1 X60 Y40\nM400\nM117 done\nM280 P0 S60\n",
        "auto", "auto", true, false},
+      // After "T2" the file plunges where the first tool's last hole left the
+      // machine, with no travel and no feed set (so no travel can be written
+      // to it): that hole stays last.
+      {"plunge_right_after_a_tool_change",
+       "G00 X43.9687 01 Z0\nG00 Z2.0000\nG00 X0.3218 Y25.1391\nG01 Z0\nG00 Z2.0000\n"
+       "G00 X44.9149 Y4.0427\nG01 Z0\nG00 Z2.0000\nG00 X27.7135 Y30.8325\nG01 Z0\n"
+       "G00 Z2.0000\nG00 X2.0448 Y18.951010\nG01 Z0\nG00 Z15.0000\nT2\nG1Z-0 1.7000\n",
+       "auto", "auto", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
