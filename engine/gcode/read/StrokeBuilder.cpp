@@ -423,7 +423,7 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
   r_.Strokes.push_back(s);
   prevAfter_ = lastAfter_;
   lastAfter_ = state.Modal;
-  groupAfter_.push_back({state.Modal, state.HasZ()});
+  groupAfter_.push_back(AfterOf(state.Modal, state.HasZ()));
   o.Active = false;
   leadFirst_ = s.LastLine + 1;
   travelSinceClose_ = false;
@@ -431,19 +431,33 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
                                                                            : AfterClose::None;
 }
 
-std::uint32_t StrokeBuilder::KeepExpected(const Modes& modes) {
-  // Strokes in a row mostly expect one of a few states (the plunge's feed,
-  // the cut's): the last few kept are looked at before keeping a new one.
-  auto& kept = r_.ExpectedModes;
-  const std::size_t from = kept.size() > kRecentModes ? kept.size() - kRecentModes : 0;
+namespace {
+
+// The index of a state equal to modes in `kept`, added if none of the last
+// few is: strokes in a row mostly start and end in one of a few states (the
+// plunge's feed, the cut's).
+std::size_t KeepOnce(std::vector<Modes>& kept, const Modes& modes) {
+  constexpr std::size_t kRecent = 8;
+  const std::size_t from = kept.size() > kRecent ? kept.size() - kRecent : 0;
   for (std::size_t i = kept.size(); i-- > from;) {
-    if (kept[i] == modes) return static_cast<std::uint32_t>(i);
-  }
-  if (kept.size() > Stroke::kMaxExpected) {
-    throw std::length_error("more than 2^25 - 1 different states before strokes");
+    if (kept[i] == modes) return i;
   }
   kept.push_back(modes);
-  return static_cast<std::uint32_t>(kept.size() - 1);
+  return kept.size() - 1;
+}
+
+}  // namespace
+
+std::uint32_t StrokeBuilder::KeepExpected(const Modes& modes) {
+  const std::size_t at = KeepOnce(r_.ExpectedModes, modes);
+  if (at > Stroke::kMaxExpected) {
+    throw std::length_error("more than 2^25 - 1 different states before strokes");
+  }
+  return static_cast<std::uint32_t>(at);
+}
+
+StrokeBuilder::After StrokeBuilder::AfterOf(const Modes& modes, bool zKnown) {
+  return After{static_cast<std::uint32_t>(KeepOnce(afterModes_, modes)), zKnown};
 }
 
 KeptReason StrokeBuilder::Decide(KeptReason opened, bool spindleChange, bool feedBeforeF,
@@ -496,7 +510,7 @@ void StrokeBuilder::TrimTail() {
   if (t.After.HasZ() && s.HasZ) s.EndZ = t.After.Z;
   s.Kept = t.Kept;
   lastAfter_ = t.After.Modal;
-  groupAfter_[t.Stroke - groupFirstStroke_] = {t.After.Modal, t.After.HasZ()};
+  groupAfter_[t.Stroke - groupFirstStroke_] = AfterOf(t.After.Modal, t.After.HasZ());
   if (s.Kept != KeptReason::Movable && t.Unknowns == 0) {
     if (t.Stroke > 0) keptAfter_[t.Stroke - 1] = prevAfter_;
     keptAfter_[t.Stroke] = lastAfter_;
@@ -532,17 +546,18 @@ void StrokeBuilder::FreeUnknownState() {
   for (const UnknownOnly& u : unknownOnly_) {
     if (u.Stroke < groupFirstStroke_) continue;
     const After& after = groupAfter_[runEnd[u.Stroke - groupFirstStroke_]];
-    const bool f = (u.Unknowns & kUnknownF) != 0 && after.Modal.HasF();
-    const bool sKnown = (u.Unknowns & kUnknownS) != 0 && after.Modal.HasS();
-    const bool servo = (u.Unknowns & kUnknownServo) != 0 && after.Modal.HasServo();
+    const Modes& modal = afterModes_[after.Modal];
+    const bool f = (u.Unknowns & kUnknownF) != 0 && modal.HasF();
+    const bool sKnown = (u.Unknowns & kUnknownS) != 0 && modal.HasS();
+    const bool servo = (u.Unknowns & kUnknownServo) != 0 && modal.HasServo();
     const bool z = (u.Unknowns & kUnknownZ) != 0 && after.ZKnown;
     if (!f && !sKnown && !servo && !z) {
       r_.Strokes[u.Stroke].Kept = KeptReason::Movable;
       continue;
     }
     const std::uint32_t i = u.Stroke - groupFirstStroke_;
-    keptAfter_[u.Stroke] = groupAfter_[i].Modal;
-    if (i > 0) keptAfter_[u.Stroke - 1] = groupAfter_[i - 1].Modal;
+    keptAfter_[u.Stroke] = afterModes_[groupAfter_[i].Modal];
+    if (i > 0) keptAfter_[u.Stroke - 1] = afterModes_[groupAfter_[i - 1].Modal];
   }
   unknownOnly_.clear();
 }
@@ -601,6 +616,7 @@ void StrokeBuilder::CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine
   groupFirst_ = lastLine + 1;
   groupFirstStroke_ = strokeEnd;
   groupAfter_.clear();
+  afterModes_.clear();
   groupHasTravel_ = false;
   travelSinceClose_ = false;
   approachUnknown_ = false;

@@ -109,7 +109,6 @@ class StrokeBuilder {
   void SplitKept();
   // The index in Reading::ExpectedModes of a state equal to modes.
   std::uint32_t KeepExpected(const Modes& modes);
-  static constexpr std::size_t kRecentModes = 8;
   // Marks the last closed stroke kept, unless it already is.
   void KeepLast(KeptReason reason);
   void SetRoles(std::uint32_t first, std::uint32_t last, LineRole from, LineRole to);
@@ -141,12 +140,16 @@ class StrokeBuilder {
   };
   // Strokes of the open group kept only for an unknown F, S, servo value or Z.
   std::vector<UnknownOnly> unknownOnly_;
-  // What each stroke of the open group left: its modal state, and whether Z is known.
+  // What each stroke of the open group left: its modal state (in
+  // afterModes_, each state once), and whether Z is known. A group may hold a
+  // million strokes: 8 bytes each here.
   struct After {
-    Modes Modal;
+    std::uint32_t Modal = 0;
     bool ZKnown = false;
   };
+  After AfterOf(const Modes& modes, bool zKnown);
   std::vector<After> groupAfter_;
+  std::vector<Modes> afterModes_;
   const char* refused_ = nullptr;
   std::uint32_t refusedLine_ = 0;
 };
