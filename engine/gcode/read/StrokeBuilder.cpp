@@ -669,6 +669,14 @@ void StrokeBuilder::SplitKept() {
 void StrokeBuilder::Finish(const MachineState& last) {
   CloseStroke(last, false);
   if (refused_ != nullptr) return;
+  // The tool put down again after the last stroke's lift, at the end of the
+  // file: it touches where that stroke ended, which therefore stays last.
+  if (lifts_ && MoveIsDown(rule_, last, last) && afterClose_ != AfterClose::Full &&
+      !r_.Strokes.empty()) {
+    TrimTail();
+    FreeUnknownState();
+    KeepLast(KeptReason::PositionAfter);
+  }
   const auto count = static_cast<std::uint32_t>(r_.Table.Lines.size());
   if (count == 0) return;
   if (groupFirst_ < count || raw_.empty()) CloseGroup(count - 1, std::nullopt);

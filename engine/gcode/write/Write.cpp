@@ -186,10 +186,14 @@ bool HeightMattersAfter(std::string_view text, const Reading& reading, std::size
       b = Replayed(text, reading, b, from, first.OwnLine);
       return differs();
     }
-    if (!next.Barrier) return false;
-    a = Replayed(text, reading, a, from, next.Barrier->Line);
-    b = Replayed(text, reading, b, from, next.Barrier->Line);
+    const std::uint32_t until = next.Barrier ? next.Barrier->Line : next.LastLine + 1;
+    a = Replayed(text, reading, a, from, until);
+    b = Replayed(text, reading, b, from, until);
     if (!differs()) return false;
+    // The lines after the group put the tool down there (a servo switched
+    // where the input stood lower): it touches at that height.
+    if (MoveIsDown(reading.Rule, a, a)) return true;
+    if (!next.Barrier) return false;
     if (next.Barrier->ActsOnPosition) return true;
     from = next.Barrier->Line;
   }
@@ -218,10 +222,14 @@ void RestoreEndHeight(WrittenProgram& out, std::string_view text, const Reading&
   MachineState down = now;
   down.Modal.Motion = MotionCode::G0;
   down.Z = group.EndZ;
-  if (!MoveIsDown(reading.Rule, end, end) && !MoveIsDown(reading.Rule, now, down) &&
-      HeightMattersAfter(text, reading, g, last)) {
-    TravelMove(out, group.EndModal, std::nullopt, group.EndZ);
+  if (MoveIsDown(reading.Rule, end, end) || !HeightMattersAfter(text, reading, g, last)) return;
+  if (MoveIsDown(reading.Rule, now, down)) {
+    // Down with the switches as the last stroke written left them, the tool
+    // would touch; switched as the input's group ends, it stays up.
+    if (MoveIsDown(reading.Rule, now, end)) return;
+    RestoreModes(out, group.EndModal, ModesToRestore{false, false, true, true}, last.LastLine);
   }
+  TravelMove(out, group.EndModal, std::nullopt, group.EndZ);
 }
 
 void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& reading,

@@ -319,6 +319,21 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G00 X44.9149 Y4.0427\nG01 Z0\nG00 Z2.0000\nG00 X27.7135 Y30.8325\nG01 Z0\n"
        "G00 Z2.0000\nG00 X2.0448 Y18.951010\nG01 Z0\nG00 Z15.0000\nT2\nG1Z-0 1.7000\n",
        "auto", "auto", true, false},
+      // The file ends with the pen put down again ("m3 s90" under a servo
+      // rule) where its last stroke ended: written elsewhere, that touch was
+      // lost.
+      {"pen_put_down_again_at_the_end",
+       "G0 Z0\nm3 s30\ng0 x55.683 y14.713\nm3 s90\nG0 Z5\nG0 X26.1475 Y37.6990\nG0 Z0\n"
+       "g1 x33.375 y25.670\nm3 s30\nm3 s90\n",
+       "auto", "auto", true, false},
+      // The same, after a travel at the drawing height: the servo puts the
+      // pen down at Z0 where the input's group ended. The strokes written
+      // last ended at Z5: the writer switches the servo up and goes back down
+      // first.
+      {"pen_put_down_again_after_a_travel_at_the_end",
+       "G0 Z0\nm3 s30\ng0 x55.683 y14.713\nm3 s90\nG0 Z5\nG0 X26.1475 Y37.6990\nG0 Z0\n"
+       "g1 x33.375 y25.670\nm3 s30\ng0 x55.683 y14.713\nm3 s90\n",
+       "auto", "auto", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
