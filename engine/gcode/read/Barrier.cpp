@@ -18,6 +18,7 @@ std::string_view BarrierKindName(BarrierKind kind) {
     case BarrierKind::Probe: return "probing";
     case BarrierKind::CannedCycle: return "canned cycle";
     case BarrierKind::SystemCommand: return "system command";
+    case BarrierKind::Jog: return "jog";
     case BarrierKind::UnknownCode: return "unknown code";
     case BarrierKind::Setting: return "setting that cannot be restored";
     case BarrierKind::UnknownHeight: return "move at a height not known";

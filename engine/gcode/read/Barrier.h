@@ -21,6 +21,7 @@ enum class BarrierKind : std::uint8_t {
   Probe,           // G38.x
   CannedCycle,     // a canned cycle's holes are kept in place
   SystemCommand,   // another grbl '$' line
+  Jog,             // a grbl jog ("$J=G91 X-10"): it may move from where the machine stands
   UnknownCode,     // a G or M code the reader does not know
   Setting,         // a setting between strokes that the writer cannot restore (coolant, feed mode...)
   UnknownHeight,   // an XY move under a Z rule before the file sets Z: it may cut

@@ -124,7 +124,7 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
     case LineForm::Dollar:
       // grbl system commands: homing, jogging, settings. Where the machine is
       // afterwards is not known.
-      m.Barrier = BarrierKind::SystemCommand;
+      m.Barrier = w.Jog ? BarrierKind::Jog : BarrierKind::SystemCommand;
       st.Known = 0;
       return m;
     case LineForm::Words:

@@ -141,8 +141,8 @@ void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const Machine
   // others stay where the last stroke left them) needs the last stroke to
   // end where it ended; so does a line that may cut as it moves ("G1 X5 Y6
   // G12", a drill cycle), whose cut starts there.
-  const bool actsOnPosition =
-      cuts || kind == BarrierKind::Offset || kind == BarrierKind::MachineCoords;
+  const bool actsOnPosition = cuts || kind == BarrierKind::Offset ||
+                              kind == BarrierKind::MachineCoords || kind == BarrierKind::Jog;
   // The tool put down again after the last stroke's lift: the group after
   // the barrier cuts on from where that stroke ended.
   const bool downThere = lifts_ && MoveIsDown(rule_, before, before);

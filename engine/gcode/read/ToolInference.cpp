@@ -83,7 +83,11 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
       if (!up) up = value;
     }
   };
-  if (words.HasComment && !KnifeNamed) KnifeNamed = CommentSays(CommentOf(text), "knife");
+  if (words.HasComment && !KnifeNamed) {
+    const std::string_view comment = CommentOf(text);
+    KnifeNamed = CommentSays(comment, "knife") || CommentSays(comment, "blade") ||
+                 CommentSays(comment, "vinyl");
+  }
   if (meaning.Has(LineMeaning::kSetsServo)) {
     ++ServoCommands;
     named(ServoNamedDown, ServoNamedUp, md.Servo);
@@ -289,7 +293,7 @@ MachineKind MachineForRule(const ToolRule& rule, const FileFacts& f, std::string
   if (f.KnifeNamed && !f.Spindle) {
     // A drag knife cuts at one height like a pen draws, but its blade trails
     // behind: a cut drawn from its other end is another cut.
-    reason = "a comment names a knife";
+    reason = "a comment names a knife, a blade or vinyl";
     return MachineKind::Knife;
   }
   if (rule.ZDownAtOrBelow) {

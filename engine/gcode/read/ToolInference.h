@@ -75,7 +75,8 @@ struct FileFacts {
   std::uint64_t RapidXY = 0, FeedXY = 0;
   bool Spindle = false;
   std::uint64_t CannedCycles = 0;
-  bool KnifeNamed = false;  // a comment says "knife" (a drag knife cuts like a pen draws)
+  // A comment says "knife", "blade" or "vinyl" (a drag knife cuts like a pen draws).
+  bool KnifeNamed = false;
   // XY moves that follow a line that is not one: about two per stroke, a
   // hint for reserving room.
   std::uint64_t XYRuns = 0;

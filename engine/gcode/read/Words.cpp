@@ -206,6 +206,7 @@ Words ParseWords(std::string_view line) {
   }
   if (i < n && (line[i] == '$' || IsFirmwareCommand(line, i))) {
     w.Form = LineForm::Dollar;
+    w.Jog = line[i] == '$' && i + 1 < n && (line[i + 1] == 'J' || line[i + 1] == 'j');
     return w;
   }
   if (i < n && line[i] == '/') {

@@ -52,6 +52,8 @@ struct Words {
   // "O1000" alone (with comments): the program's number, read as a comment.
   // The reader takes it only before the program's first words.
   bool ProgramNumber = false;
+  // A grbl jog ("$J=G91 X-10 Y-10"): it may move from where the machine stands.
+  bool Jog = false;
   // Nullptr when the line was read; else why it cannot be.
   const char* Problem = nullptr;
 

@@ -131,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"WaitIsHarmless", kAt, "M400", "G0 X10 Y20 Z5"},
         MeaningCase{"Tape", "", "%", "- X? Y? Z?; barrier: tape mark"},
         MeaningCase{"GrblCommand", kAt, "$H", "G0 X? Y? Z?; barrier: system command"},
+        MeaningCase{"GrblJog", kAt, "$J=G91 X-10 Y-10 F2000", "G0 X? Y? Z?; barrier: jog"},
         MeaningCase{"KlipperCommand", kAt, "SET_SERVO SERVO=pen ANGLE=90",
                     "G0 X? Y? Z?; barrier: system command"},
         MeaningCase{"ExtruderZeroIsHarmless", kAt, "G1 X1 E0 F100", "G1 X1 Y20 Z5 F100; moves xy"},

@@ -265,6 +265,29 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"router-ramp-from-safe.nc", kZ, "6/1, kept:"},
         // "M03 S0 (pen down)", "M03 S90 (pen up)", one M05 at the end.
         StyleCase{"servo-m03-s0-down-m05.gcode", "M3 S.. at exactly two values", "5/1, kept:"},
+        // Single dots: a plunge and a lift at one XY.
+        StyleCase{"pen-z0-dots.gcode", kZ, "9/1, kept:"},
+        // Dashed lines: "G1 ... S0" gaps inside a cut.
+        StyleCase{"laser-s-dashed.gcode", kOnOff, "13/1, kept:"},
+        StyleCase{"router-helix-pockets.nc", kZ, "5/2, kept:"},
+        // MASSO-like: G28 G91 Z0 between tools.
+        StyleCase{"masso-g28-g91.nc", kZ,
+                  "8/16, kept: 10-17 it relies on a feed, power or height not set before it "
+                  "33-38 a line after it relies on where it ends 46-50 it relies on a feed, "
+                  "power or height not set before it"},
+        // A clearance of 15 over the clamps, 5 elsewhere.
+        StyleCase{"clamps-safe-z-15.nc", kZ, "10/2, kept:"},
+        StyleCase{"units-g21-then-g20.nc", kZ, "8/3, kept:"},
+        StyleCase{"laser-raster-fill.nc", kOnOff, "28/1, kept:"},
+        // "blade" in its comments: a knife, never drawn backwards.
+        StyleCase{"vinyl-blade-g0z.gcode", kZ, "5/2, kept:"},
+        StyleCase{"ncstudio-router.nc", kZ, "7/5, kept:"},
+        StyleCase{"rml-converted-g1-travel.nc", kZ, "6/1, kept:"},
+        // "$J=G91 X-10 Y-10" jogs from where the last stroke ended: it stays last.
+        StyleCase{"grbl-jog-mixed.nc", kZ,
+                  "6/9, kept: 15-17 a line after it relies on where it ends 19-21 where it "
+                  "starts is not known 33-35 a line after it relies on where it ends"},
+        StyleCase{"linuxcnc-g64-g61-noeol.ngc", kZ, "9/4, kept:"},
         // A drag knife in a printer's nozzle holder: cuts at Z0.2, lifts to Z5.
         StyleCase{"marlin-dragknife-z02.gcode", "down below Z5", "5/5, kept:"},
         // pcb-gcode drills with G82 (each hole a barrier); the bit change

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         // pen up and down swapped; a plotter drawing at Z-10 for a mill.
         InferenceCase{"styles/laser-m3s0-no-m5.gcode", "laser", "onoff"},
         InferenceCase{"styles/servo-m03-s0-down-m05.gcode", "pen", "servo:0 (M3 S)"},
-        InferenceCase{"styles/pen-negative-z.gcode", "pen", "z:-10"}),
+        InferenceCase{"styles/pen-negative-z.gcode", "pen", "z:-10"},
+        InferenceCase{"styles/vinyl-blade-g0z.gcode", "knife", "z:0"}),
     [](const auto& info) {
       std::string name = info.param.File;
       for (char& ch : name) {

@@ -1,0 +1,51 @@
+(CamBam-style per-operation clearance: op 1 at Z5, op 2 clears the clamps at Z15)
+(Tool diameter 3.175)
+G21 G90 G17 G40 G49 G80
+M3 S16000
+(Operation 1: engrave lines, clearance 5)
+G0 Z5
+G0 X20 Y20
+G1 Z-0.5 F300
+G1 X60 Y20 F1000
+G0 Z5
+G0 X90 Y60
+G1 Z-0.5 F300
+G1 X90 Y80 F1000
+G0 Z5
+G0 X20 Y30
+G1 Z-0.5 F300
+G1 X60 Y30 F1000
+G0 Z5
+G0 X100 Y60
+G1 Z-0.5 F300
+G1 X100 Y80 F1000
+G0 Z5
+G0 X20 Y40
+G1 Z-0.5 F300
+G1 X60 Y40 F1000
+G0 Z5
+(Operation 2: holes near the clamps, clearance 15)
+G0 Z15
+G0 X5 Y100
+G0 Z3
+G1 Z-3 F200
+G0 Z15
+G0 X180 Y5
+G0 Z3
+G1 Z-3 F200
+G0 Z15
+G0 X5 Y5
+G0 Z3
+G1 Z-3 F200
+G0 Z15
+G0 X180 Y100
+G0 Z3
+G1 Z-3 F200
+G0 Z15
+G0 X90 Y50
+G0 Z3
+G1 Z-3 F200
+G0 Z15
+M5
+G0 X0 Y0
+M30
