@@ -396,6 +396,17 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
     case CheckLineKind::Dollar: {
       CheckKeyBuilder key;
       key.Add(text);
+      // A grbl jog ("$J=G91 X-10 Y-10") may move from where the machine
+      // stands: the same line elsewhere ends elsewhere. Where it stood is
+      // part of it, as for G92.
+      const std::size_t first = text.find_first_not_of(" \t");
+      if (line_.Kind == CheckLineKind::Dollar && first != std::string_view::npos &&
+          text.size() > first + 1 && text[first] == '$' &&
+          (text[first + 1] == 'J' || text[first + 1] == 'j')) {
+        for (int i = 0; i < kAxes; ++i) {
+          AddCoordinate(key, m_.At[static_cast<std::size_t>(i)], static_cast<std::uint64_t>(i) + 1);
+        }
+      }
       out_.Kept.push_back({key.Key(), number, false});
       out_.Barriers.push_back({key.Key(), number, false});
       ++m_.Segment;

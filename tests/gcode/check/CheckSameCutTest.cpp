@@ -70,6 +70,12 @@ struct Row {
   const char* Says = "";
 };
 
+// Two strokes, then a grbl jog relative to where the second ended.
+constexpr std::string_view kJogAfterStrokes =
+    "G21\nG90\nG0 Z5\nG0 X20 Y20\nG1 Z-1 F200\nG1 X50 Y20 F800\nG0 Z5\nG0 X25 Y30\n"
+    "G1 Z-1 F200\nG1 X50 Y30 F800\nG0 Z5\n$J=G91 X-10 Y-10 F2000\nG1 Z-1 F200\n"
+    "G1 X170 Y70 F800\nG0 Z5\nM2\n";
+
 // A servo pen lowered by Z as well (grbl servo on M3, Z at 0 to draw).
 constexpr std::string_view kZPlungeServoLift =
     "G21\nG90\nM3 S30\nG0 Z1\nG0 X10 Y10\nG0 Z0\nG1 X20 Y10 F1000\nM3 S90\nG0 Z1\n"
@@ -154,6 +160,14 @@ std::vector<Row> Rows() {
                                   {"G1 X20 Y10 F1000", "G1 X10 Y10 F1000"}}),
        true},
       // Wrong outputs.
+      // A relative jog after a stroke moved elsewhere: it starts, and so the
+      // cut after it, from another place (the check read both as unknown).
+      {"JogFromAnotherStrokesEnd", kJogAfterStrokes, fx::ZRule(), false,
+       Edited(kJogAfterStrokes,
+              {{"G0 X20 Y20\nG1 Z-1 F200\nG1 X50 Y20 F800\nG0 Z5\n", ""},
+               {"G1 X50 Y30 F800\nG0 Z5\n",
+                "G1 X50 Y30 F800\nG0 Z5\nG0 X20 Y20\nG1 Z-1 F200\nG1 X50 Y20 F800\nG0 Z5\n"}}),
+       false, 12, 12, "$J=G91"},
       {"ReversedPlungeToAnotherDepth", kZPlungeServoLift, ServoAndZRule(), true,
        Edited(kZPlungeServoLift, {{"G0 X10 Y10\nG0 Z0\n", "G0 X20 Y10\nG0 Z-0.5\n"},
                                   {"G1 X20 Y10 F1000", "G1 X10 Y10 F1000"}}),
