@@ -338,6 +338,12 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
     const bool isDown = MoveIsDown(rule_, there, there);
     if (wasDown && !isDown && !o.CutStarted) o.LiftedBeforeCut = true;
     if (!wasDown && isDown && (o.CutStarted || o.LiftedBeforeCut)) o.S.Reversible = false;
+    // A switch that puts the tool down where it stands, with no move (a laser
+    // fired, a pen lowered): a dot, a cut at one point, as a drilled hole is.
+    // Left as settings for the next stroke, it would be made there.
+    if (!wasDown && isDown && !meaning.Has(LineMeaning::kMoves) && before.HasXY()) {
+      o.HasCut = true;
+    }
   }
   if (o.HasCut && !MoveIsDown(rule_, after, after)) o.Lifted = true;
 }

@@ -334,6 +334,12 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G0 Z0\nm3 s30\ng0 x55.683 y14.713\nm3 s90\nG0 Z5\nG0 X26.1475 Y37.6990\nG0 Z0\n"
        "g1 x33.375 y25.670\nm3 s30\ng0 x55.683 y14.713\nm3 s90\n",
        "auto", "auto", true, false},
+      // A laser fired and stopped where it stands between two travels (a
+      // dot): read as settings for the next stroke, the dot was burnt there.
+      {"laser_dot_between_travels",
+       "g0x3.50y16.00\nm3s800\ng1x6.50y3.50f800\ng3x-3.00y14.00i-2.00j-1.00\nm5\n"
+       "g0x5.00y4.00\nm4s800\nm5\ng0x6.50y3.50\nm4s800\ng1x1.50y2.00\n",
+       "pen", "onoff", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
