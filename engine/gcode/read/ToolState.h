@@ -18,7 +18,9 @@ inline bool SwitchesDown(const ToolRule& rule, const Modes& modal) {
   // An S not set yet is a controller's S0.
   if (rule.PowerOffValue && !((modal.HasS() ? modal.S : 0.0L) > *rule.PowerOffValue)) return false;
   if (rule.ServoDownValue) {
-    const bool known = rule.ServoByM3 ? modal.HasS() : modal.HasServo();
+    // A servo moved by M3 goes to the S in force only while M3 or M4 is.
+    const bool known =
+        rule.ServoByM3 ? modal.HasS() && IsTurning(modal.Spindle) : modal.HasServo();
     const Extended value = rule.ServoByM3 ? modal.S : modal.Servo;
     if (known && value != *rule.ServoDownValue) return false;
   }

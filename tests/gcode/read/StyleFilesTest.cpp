@@ -263,8 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"pen-negative-z.gcode", "down below Z-5", "6/2, kept:"},
         StyleCase{"router-m3-once-pockets.nc", kZ, "5/1, kept:"},
         StyleCase{"router-ramp-from-safe.nc", kZ, "6/1, kept:"},
-        // "M03 S0 (pen down)", "M03 S90 (pen up)", one M05 at the end.
-        StyleCase{"servo-m03-s0-down-m05.gcode", "M3 S.. at exactly two values", "5/1, kept:"},
+        // "M03 S0 (pen down)", "M03 S90 (pen up)", one M05 at the end: after it
+        // the servo's place is not known, so the end counts as a stroke.
+        StyleCase{"servo-m03-s0-down-m05.gcode", "M3 S.. at exactly two values",
+                  "6/2, kept: 44-44 it ends with the tool down"},
         // Single dots: a plunge and a lift at one XY.
         StyleCase{"pen-z0-dots.gcode", kZ, "9/1, kept:"},
         // Dashed lines: "G1 ... S0" gaps inside a cut.

@@ -340,6 +340,13 @@ const std::vector<CheckedCase>& CheckedCases() {
        "g0x3.50y16.00\nm3s800\ng1x6.50y3.50f800\ng3x-3.00y14.00i-2.00j-1.00\nm5\n"
        "g0x5.00y4.00\nm4s800\nm5\ng0x6.50y3.50\nm4s800\ng1x1.50y2.00\n",
        "pen", "onoff", true, false},
+      // An S set with no M3 in force ("m2 s30" mid-file) under a servo moved
+      // by M3: the reader took S30 for the servo's place (pen up), the check
+      // for not known (down), so a travel there was judged a changed cut.
+      {"servo_by_m3_value_with_the_spindle_off",
+       "m2 s30\ng0 x87.733 y22.091\nm3 s90\ng1 x53.482 y90.707\ng1 x53.482 y85.134\nm3 s30\n"
+       "g0 x40.654 y45.770\nm3 s90\ng1 x47.288 y37.033\nm3 s30\ng0 x8.209 y84.161\n",
+       "auto", "auto", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
