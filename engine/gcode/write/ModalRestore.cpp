@@ -61,14 +61,22 @@ void RestoreModes(WrittenProgram& out, const Modes& target, const ModesToRestore
   if (what.Switches && off && now.Spindle != SpindleState::Off) {
     out.Add(out.NewLine().M(50));
   }
-  if (what.Switches && target.Plane != PlaneCode::Unset && target.Plane != now.Plane) {
-    out.Add(out.NewLine().G(target.Plane == PlaneCode::XY   ? 170
-                            : target.Plane == PlaneCode::ZX ? 180
-                                                            : 190));
+  // A controller starts in G17 with I J K relative to the arc's start: a
+  // stroke from before the file names them expects those, not the G19 a
+  // stroke written before it left.
+  const PlaneCode plane = target.Plane == PlaneCode::Unset ? PlaneCode::XY : target.Plane;
+  const PlaneCode planeNow = now.Plane == PlaneCode::Unset ? PlaneCode::XY : now.Plane;
+  if (what.Switches && plane != planeNow) {
+    out.Add(out.NewLine().G(plane == PlaneCode::XY   ? 170
+                            : plane == PlaneCode::ZX ? 180
+                                                     : 190));
   }
-  if (what.Switches && target.ArcDistance != ArcDistanceMode::Unset &&
-      target.ArcDistance != now.ArcDistance) {
-    out.Add(out.NewLine().G(target.ArcDistance == ArcDistanceMode::Absolute ? 901 : 911));
+  const auto relativeIfUnset = [](ArcDistanceMode mode) {
+    return mode == ArcDistanceMode::Unset ? ArcDistanceMode::Relative : mode;
+  };
+  const ArcDistanceMode arcs = relativeIfUnset(target.ArcDistance);
+  if (what.Switches && arcs != relativeIfUnset(now.ArcDistance)) {
+    out.Add(out.NewLine().G(arcs == ArcDistanceMode::Absolute ? 901 : 911));
   }
   if (what.Feed && target.HasF() && (!now.HasF() || target.F != now.F)) {
     out.Add(out.NewLine().Value('F', target.F));

@@ -347,6 +347,14 @@ const std::vector<CheckedCase>& CheckedCases() {
        "m2 s30\ng0 x87.733 y22.091\nm3 s90\ng1 x53.482 y90.707\ng1 x53.482 y85.134\nm3 s30\n"
        "g0 x40.654 y45.770\nm3 s90\ng1 x47.288 y37.033\nm3 s30\ng0 x8.209 y84.161\n",
        "auto", "auto", true, false},
+      // A stroke cut before the file names a plane, written after one that
+      // switches to G19: its arc ran in the YZ plane. The controller's G17 is
+      // now restored before it.
+      {"default_plane_restored_after_g19",
+       "G00 Z2.5400\nG00 X10.0000 Y10.0000\nG01 Z-0.1000 F100\nG02 X65.0000 Y5.0000 I5.0\n"
+       "G01 X10.0000 Y10.0000\nG00 Z2.5400\nG00 X55.0000 Y5.0000\nG01 Z-0.1000 F100\n"
+       "G02 X65.0000 Y5.0000 I5.00J00 0.0000 F400\nG019\nG01 X43.3508 Y19.2470\nG00 Z2.0000\n",
+       "auto", "auto", true, false},
       // A tool-up move that also names the plane: the line is the file's
       // own, and stays where it is (it was dropped as travel, G17 written
       // on a line of its own).
