@@ -45,34 +45,35 @@ void CopyLines(WrittenProgram& out, std::string_view text, const Reading& readin
   }
 }
 
+// The file's travel feed where writing it would change the F in force.
+std::optional<Extended> NewTravelFeed(const WrittenProgram& out) {
+  const std::optional<Extended>& feed = out.Style().TravelFeed;
+  const Modes& now = out.State().Modal;
+  if (!feed || (now.HasF() && now.F == *feed)) return std::nullopt;
+  return feed;
+}
+
 // The motion word of a tool-up move. A file that travels with G1 at its own
 // feed gets G1, unless the strokes around rely on a feed not set yet
 // (`expected` has none): writing its F would make them cut at it, so such a
 // travel goes as G0, which no feed governs.
 MotionCode TravelMotion(const WrittenProgram& out, const Modes& expected) {
-  const WritingStyle& style = out.Style();
-  if (!style.TravelWithG1) return MotionCode::G0;
-  const Modes& now = out.State().Modal;
-  const bool setsFeed = style.TravelFeed && (!now.HasF() || now.F != *style.TravelFeed);
-  return setsFeed && !expected.HasF() ? MotionCode::G0 : MotionCode::G1;
+  if (!out.Style().TravelWithG1) return MotionCode::G0;
+  return NewTravelFeed(out) && !expected.HasF() ? MotionCode::G0 : MotionCode::G1;
 }
 
-// One tool-up move in the file's travel style, to `to` in XY or to z.
+// One tool-up move in the file's travel style, to `to` in XY or to z. On a
+// G0 the feed is only set where the strokes around expect one: the feed a
+// stroke relies on is restored after the travel anyway.
 void TravelMove(WrittenProgram& out, const Modes& expected, std::optional<XY> to,
                 std::optional<Extended> z) {
-  const WritingStyle& style = out.Style();
   const bool g1 = TravelMotion(out, expected) == MotionCode::G1;
+  const std::optional<Extended> feed = NewTravelFeed(out);
   StyledLine line = out.NewLine();
   line.G(g1 ? 10 : 0);
   if (to) line.Axis('X', to->X).Axis('Y', to->Y);
   if (z) line.Axis('Z', *z);
-  const Modes& now = out.State().Modal;
-  // On a G0 the feed is only set where the strokes around expect one: the
-  // feed a stroke relies on is restored after the travel anyway.
-  const bool feedMayChange = g1 || expected.HasF();
-  if (feedMayChange && style.TravelFeed && (!now.HasF() || now.F != *style.TravelFeed)) {
-    line.Value('F', *style.TravelFeed);
-  }
+  if (feed && (g1 || expected.HasF())) line.Value('F', *feed);
   out.Add(line);
 }
 
