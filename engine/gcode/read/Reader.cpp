@@ -192,6 +192,7 @@ Reading Read(std::string_view text, const ReadOptions& options) {
   r.ExpectedModes.clear();
   r.Groups.clear();
   r.Travel = 0.0L;
+  r.LowestTravelZ.reset();
   for (SourceLine& line : lines) line.Role = LineRole::Kept;
   strokes.emplace(r, static_cast<std::size_t>(walk.Facts.XYRuns / 2 + 1));
   MachineState state;

@@ -159,6 +159,10 @@ struct Reading {
   // Tool-up XY travel of the input: every tool-up XY move, whatever its
   // motion word, arcs by their chord.
   Extended Travel = 0.0L;
+  // The lowest Z of the input's tool-up XY moves at a known height (a
+  // travel passes through both its ends' heights), under a rule with Z: no
+  // travel written anew moves in XY below it.
+  std::optional<Extended> LowestTravelZ;
   // Set when the mode cannot follow the file; Strokes and Groups are then empty.
   std::optional<Refusal> Refused;
   // Passes over the lines: 1 where the rule foreseen from the first lines

@@ -43,9 +43,14 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
                          const MachineState& before) {
   const SourceLine& line = r_.Table.Lines[index];
   if (IsCommentForm(line.Form)) return;
+  if (rule_.ZDownAtOrBelow && meaning.Has(LineMeaning::kMoves)) NoteUpMove(meaning, before);
   if (meaning.Barrier != BarrierKind::None) {
     const bool cuts = meaning.Has(LineMeaning::kMoves) && MoveIsDown(rule_, before, meaning.After);
     Barrier(index, meaning.Barrier, before, cuts);
+    // A barrier that sets Z from a height not known ("M28 G1 Z1", "G43 Z15.
+    // H1" after a G28) leaves the tool where no known move of the file may
+    // have gone: see Open::LowFromUnknown.
+    if (rule_.ZDownAtOrBelow && !before.HasZ() && meaning.After.HasZ()) lowFromUnknown_ = true;
     return;
   }
   const bool movesXY = meaning.Has(LineMeaning::kMovesXY);
@@ -153,6 +158,24 @@ void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const Machine
   r_.Table.Lines[index].Role = LineRole::Barrier;
 }
 
+void StrokeBuilder::NoteUpMove(const LineMeaning& meaning, const MachineState& before) {
+  const MachineState& after = meaning.After;
+  if (!before.HasZ() || !after.HasZ() || MoveIsDown(rule_, before, before) ||
+      MoveIsDown(rule_, after, after)) {
+    return;
+  }
+  const auto lower = [](std::optional<Extended>& lowest, Extended z) {
+    if (!lowest || z < *lowest) lowest = z;
+  };
+  if (meaning.Has(LineMeaning::kMovesXY)) {
+    const Extended low = std::min(before.Z, after.Z);
+    lower(r_.LowestTravelZ, low);
+    lower(lowestUpZ_, low);
+  } else {
+    lower(lowestUpZ_, after.Z);
+  }
+}
+
 void StrokeBuilder::Travel(std::uint32_t index, const LineMeaning& meaning,
                            const MachineState& before) {
   if (open_.Active && open_.HasCut) {
@@ -230,6 +253,8 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
       s.Kept = KeptReason::UnknownApproach;
     }
     approachUnknown_ = false;
+    o.LowFromUnknown = lowFromUnknown_ && !groupHasTravel_ && s.Kept == KeptReason::Movable;
+    lowFromUnknown_ = false;
     // The tool left down across a barrier (or down from the file's start):
     // a travel to this stroke, or to its other end, would cut.
     if (lifts_ && s.Kept == KeptReason::Movable && MoveIsDown(rule_, before, before)) {
@@ -391,6 +416,10 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
   if (state.HasXY()) s.End = XY{state.X, state.Y};
   if (state.HasZ() && s.HasZ) s.EndZ = state.Z;
   const auto k = static_cast<std::uint32_t>(r_.Strokes.size());
+  if (o.LowFromUnknown && s.Kept == KeptReason::Movable &&
+      (!lowestUpZ_ || s.ApproachZ < *lowestUpZ_)) {
+    s.Kept = KeptReason::UnknownApproach;
+  }
   const KeptReason opened = s.Kept;
   std::uint8_t unknowns = 0;
   s.Kept = Decide(opened, o.SpindleChange, o.FeedBeforeF, o.PowerBeforeS, o.ServoUnknown, !s.HasZ,
@@ -626,6 +655,7 @@ void StrokeBuilder::CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine
   groupHasTravel_ = false;
   travelSinceClose_ = false;
   approachUnknown_ = false;
+  lowFromUnknown_ = false;
   leadFirst_.reset();
   groupStart_.reset();
 }

@@ -51,6 +51,10 @@ class StrokeBuilder {
     // Reached by a travel naming both X and Y: where it starts does not hang
     // on where the stroke before it ended.
     bool FullLead = false;
+    // Approached, with no travel before it, at the height a barrier set
+    // from one not known: it stays unless a known tool-up move before its
+    // end went no higher (a travel written to it goes down there).
+    bool LowFromUnknown = false;
     // The first line after the lift that does something (an M5, a dwell, a
     // setting): from there on the lines belong to the group's tail if no
     // stroke follows in the group. With what the stroke was just before it.
@@ -82,6 +86,7 @@ class StrokeBuilder {
 
   // cuts: the barrier line itself moves, and may cut as it does.
   void Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before, bool cuts);
+  void NoteUpMove(const LineMeaning& meaning, const MachineState& before);
   void Travel(std::uint32_t index, const LineMeaning& meaning, const MachineState& before);
   void Own(std::uint32_t index, const Words& words, const LineMeaning& meaning,
            const MachineState& before, bool down);
@@ -122,6 +127,10 @@ class StrokeBuilder {
   bool groupHasTravel_ = false;
   bool travelSinceClose_ = false;
   bool approachUnknown_ = false;  // the group opens with a move from a height not known
+  bool lowFromUnknown_ = false;   // a barrier set Z from a height not known
+  // The lowest Z a tool-up move from a known height has reached so far (a
+  // travel in XY both its ends' heights, a vertical move where it goes).
+  std::optional<Extended> lowestUpZ_;
   std::optional<std::uint32_t> leadFirst_;
   std::optional<XY> groupStart_;
   // The first XY move after the last stroke closed: none yet, naming both X and Y, or not.

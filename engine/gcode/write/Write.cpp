@@ -77,8 +77,10 @@ void TravelMove(WrittenProgram& out, const Modes& expected, std::optional<XY> to
   out.Add(line);
 }
 
+// `floor`: the lowest height the input travelled at in XY, where Z tells up
+// from down (Reading::LowestTravelZ).
 void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke,
-                 const Modes& expected, XY to) {
+                 const Modes& expected, XY to, std::optional<Extended> floor) {
   const MachineState& now = out.State();
   if (stroke.HasZ && (!now.HasZ() || now.Z < stroke.ApproachZ)) {
     TravelMove(out, expected, std::nullopt, stroke.ApproachZ);
@@ -87,6 +89,12 @@ void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke
   // the height set here.
   const bool itself = stroke.TravelsItself && to.X == stroke.Start.X && to.Y == stroke.Start.Y;
   if (!itself && (!now.HasXY() || now.X != to.X || now.Y != to.Y)) {
+    // A stroke approached where the input had no travel before it (the
+    // first after a barrier that left the tool low) is reached at the
+    // file's travel height, never lower than the input travelled.
+    if (stroke.HasZ && floor && now.HasZ() && now.Z < *floor) {
+      TravelMove(out, expected, std::nullopt, *floor);
+    }
     // Where the file switches the tool off on its travel lines ("G0 X Y S0",
     // K40 Whisperer), a travel written anew would go with it still on: the
     // power and switches are set first as the stroke was approached.
@@ -136,7 +144,9 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
     for (const RunLine& line : run) out.LearnServo(line.Said, line.Meaning);
   }
   const Modes& expected = reading.Expected(stroke);
-  WriteTravel(out, reading.Rule, stroke, expected, reversed ? stroke.End : stroke.Start);
+  const std::optional<Extended> floor =
+      reading.Rule.ZDownAtOrBelow ? reading.LowestTravelZ : std::nullopt;
+  WriteTravel(out, reading.Rule, stroke, expected, reversed ? stroke.End : stroke.Start, floor);
   copyLead(firstTravel, stroke.OwnLine);
   // A reversed stroke's moves carry their own G word, feed and power.
   const std::size_t relying = reversed ? FirstXYMove(run) : run.size();

@@ -455,6 +455,19 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G21\nG90\nG0 Z5\nG0 X10 Y10\nG1 Z-1 F200\nG0 Z2\nG0 X30 Y30\nM280 P0 S90\n"
        "G0 X50 Y30\nG1 Z-1 F200\nG0 Z2\nG0 X12 Y10\nG1 Z-1 F200\nG0 Z2\nM2\n",
        "auto", "auto", false, false},
+      // A barrier left the pen at Z1, lower than any travel of the file, and
+      // the first stroke after it is drawn backwards: the travel to its other
+      // end goes up to the file's travel height first.
+      {"first_stroke_after_a_barrier_that_left_the_tool_low",
+       "G21\nG90\nG0 Z5\nG0 X0 Y0\nM7 G0 Z1\nG1 Z-1 F100\nG1 X10 Y0 F500\nG0 Z5\n"
+       "G0 X50 Y50\nG1 Z-1 F100\nG1 X60 Y50 F500\nG0 Z5\nM2\n",
+       "pen", "z:0", true, false},
+      // The same height set by a barrier from a height not known: no known
+      // travel went down there, so the stroke it leads to stays in place.
+      {"stroke_after_a_barrier_from_an_unknown_height",
+       "G1 X10.00 Y10.00\nM28G1 Z1. F333.3\nZ-3.\nG2 X73.467 Y75.756 I0. J-3.\nG0 Z5.\n"
+       "X48.803 Y30.93\n",
+       "pen", "z:0", true, true},
   };
   return cases;
 }
