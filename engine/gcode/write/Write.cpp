@@ -123,6 +123,23 @@ void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke
   }
 }
 
+// Whether one of lines [first, end), run from `state`, moves with the tool
+// down.
+bool AnyMoveDown(std::string_view text, const Reading& reading, MachineState state,
+                 std::uint32_t first, std::uint32_t end) {
+  for (std::uint32_t i = first; i < end; ++i) {
+    const Words words = ParseWords(LineText(text, reading.Table.Lines[i]));
+    if (words.Problem != nullptr) continue;
+    const LineMeaning meaning = Interpret(state, words);
+    if (meaning.Refusal != nullptr) continue;
+    if (meaning.Has(LineMeaning::kMoves) && MoveIsDown(reading.Rule, state, meaning.After)) {
+      return true;
+    }
+    state = meaning.After;
+  }
+  return false;
+}
+
 void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& reading,
                  const Stroke& stroke, bool reversed, std::vector<RunLine>& run) {
   // The lead's lines before its first travel line go before the new travel,
@@ -138,12 +155,19 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
       if (line.Role != LineRole::Travel) out.Copy(LineText(text, line), line.End);
     }
   };
+  const Modes& expected = reading.Expected(stroke);
+  // The input ran these lines where the stroke before this one ended. A move
+  // among them ("G0 Z0" where the pen stood at Z0, lifted by its servo) runs
+  // here from wherever the last stroke written left the tool: where it would
+  // go down, the switches are set first as this stroke was approached.
+  if (AnyMoveDown(text, reading, out.State(), stroke.FirstLine, firstTravel)) {
+    RestoreModes(out, expected, ModesToRestore{false, false, true, true}, stroke.OwnLine);
+  }
   copyLead(stroke.FirstLine, firstTravel);
   FollowStroke(text, reading, stroke, run);
   if (!out.Servo()) {
     for (const RunLine& line : run) out.LearnServo(line.Said, line.Meaning);
   }
-  const Modes& expected = reading.Expected(stroke);
   const std::optional<Extended> floor =
       reading.Rule.ZDownAtOrBelow ? reading.LowestTravelZ : std::nullopt;
   WriteTravel(out, reading.Rule, stroke, expected, reversed ? stroke.End : stroke.Start, floor);

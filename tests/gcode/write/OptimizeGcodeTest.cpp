@@ -468,6 +468,13 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G1 X10.00 Y10.00\nM28G1 Z1. F333.3\nZ-3.\nG2 X73.467 Y75.756 I0. J-3.\nG0 Z5.\n"
        "X48.803 Y30.93\n",
        "pen", "z:0", true, true},
+      // "G0 Z0" where the pen already stood, lifted by its servo, leads to the
+      // next stroke. Written first, that stroke's lead ran with the servo
+      // still down: the servo is set up before it.
+      {"idle_z_move_in_a_lead_run_with_the_servo_down",
+       "m3 s90\nG0 Z5\nG0 X15.1275 Y43.0886\nG0 Z0\nm3 s30\nG0 Z0\nG1 X32.5989 Y36.3021\n"
+       "m3 s90\ng1 x55.683 y21.793\ng1 x55.683 y14.713\nm3 s30\ng0 x39.786 y91.224\n",
+       "pen", "auto", true, false},
   };
   return cases;
 }
