@@ -188,7 +188,9 @@ void StrokeBuilder::Travel(std::uint32_t index, const LineMeaning& meaning,
   auto& lines = r_.Table.Lines;
   if (!groupHasTravel_) {
     groupHasTravel_ = true;
-    groupStart_ = PositionOf(before);
+    // Where a stroke came first, with no travel before it, the group
+    // started where that stroke did.
+    if (!groupStart_) groupStart_ = PositionOf(before);
     // Comments just before the first travel go with the first stroke.
     std::uint32_t first = index;
     while (first > groupFirst_ && lines[first - 1].Form == LineForm::Comment &&

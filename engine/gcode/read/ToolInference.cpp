@@ -164,6 +164,11 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
     }
   } else {
     ++FeedXY;
+    const bool cutsAlong = md.Motion == MotionCode::G1 || IsArc(md.Motion);
+    if (cutsAlong && before.HasZ() && after.HasZ() && before.Z > 0.0L && after.Z > 0.0L) {
+      const Extended high = before.Z < after.Z ? after.Z : before.Z;
+      if (!LowestFeedXYAboveZero || high < *LowestFeedXYAboveZero) LowestFeedXYAboveZero = high;
+    }
   }
   if (md.HasServo()) Count(ServoMoves, md.Servo, ServoWeight(md));
   if (md.HasS()) {
@@ -241,7 +246,13 @@ ToolChoice InferTool(const FileFacts& f) {
   // 4. Z lifts the tool.
   if (f.AnyZ && f.MinZ < f.MaxZ) {
     // Where the file makes no rapid XY move above 0, Z0 is its travel height.
-    if (f.MinZ <= 0.0L && f.MaxZ > 0.0L && (!f.MaxRapidZ || *f.MaxRapidZ > 0.0L)) {
+    // Where it feeds in XY above 0 but below its rapid moves (its zero on
+    // the table, a facing pass over stock above the zero, a height-mapped
+    // board), those moves cut: Z0 is not the surface.
+    const bool feedsAboveZero = f.MinRapidZ && f.LowestFeedXYAboveZero &&
+                                *f.LowestFeedXYAboveZero < *f.MinRapidZ;
+    if (f.MinZ <= 0.0L && f.MaxZ > 0.0L && (!f.MaxRapidZ || *f.MaxRapidZ > 0.0L) &&
+        !feedsAboveZero) {
       rule.ZDownAtOrBelow = 0.0L;
       because("Z crosses 0: down at or below Z0");
     } else {

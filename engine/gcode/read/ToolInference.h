@@ -61,6 +61,10 @@ struct FileFacts {
   bool AnyZ = false;
   Extended MinZ = 0.0L, MaxZ = 0.0L;
   std::optional<Extended> MinRapidZ, MaxRapidZ;
+  // Of the feed moves in XY wholly above Z0, the lowest top (a facing pass
+  // over stock above the zero, a bed-zero file's cuts, a height-mapped
+  // board's traces).
+  std::optional<Extended> LowestFeedXYAboveZero;
   std::set<Extended> ZValues;
   bool ZValuesOverflow = false;
   // The Z of the last move, already counted in ZValues (or in the overflow):

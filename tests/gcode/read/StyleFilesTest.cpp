@@ -53,6 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The job's closing M05 after the last lift belongs to the tail.
         StyleCase{"carbide-create.nc", kZ, "10/2, kept:"},
+        // Feed moves in XY above Z0 but below the rapid moves: those cut (the
+        // zero on the table, a height-mapped board, a facing pass over stock
+        // above the zero), so Z0 is not where the tool goes down.
+        StyleCase{"avid-mach4-bedzero-dust.tap", "down below Z25", "5/8, kept:"},
+        StyleCase{"opencncpilot-heightmap-3018.nc", "down below Z2", "4/1, kept:"},
+        StyleCase{"solidcam-fanuc-face-contour.nc", "down below Z2", "5/10, kept:"},
         StyleCase{"estlcam-router.nc", kZ, "10/1, kept:"},
         StyleCase{"flatcam-drill.gcode", kZ, "20/5, kept:"},
         // M03 and its warm-up G4 P1 come before the first travel: the head's.

@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         // did not see it.
         InferenceCase{"styles/router-speed-change-s.nc", "mill", "z:0"},
         InferenceCase{"styles/sheetcam-router-mach3.tap", "mill", "z:0"},
+        // Z crosses 0, but feed moves in XY run above it, below the rapid
+        // height: cuts over a table zero, a height map, stock above the zero.
+        // Read as down at or below Z0, they were dropped as travel.
+        InferenceCase{"styles/avid-mach4-bedzero-dust.tap", "mill", "z:21"},
+        InferenceCase{"styles/opencncpilot-heightmap-3018.nc", "mill", "z:0.2101"},
+        InferenceCase{"styles/solidcam-fanuc-face-contour.nc", "mill", "z:0.5"},
         // Knives and drills were taken for pens: a knife's cut drawn from its
         // other end is another cut.
         InferenceCase{"styles/marlin-dragknife-z02.gcode", "knife", "z:0.2"},
