@@ -170,9 +170,14 @@ void FileFacts::Observe(const MachineState& before, const Words& words,
       if (!LowestFeedXYAboveZero || high < *LowestFeedXYAboveZero) LowestFeedXYAboveZero = high;
     }
   }
-  if (md.HasServo()) Count(ServoMoves, md.Servo, ServoWeight(md));
+  const bool rapid = md.Motion == MotionCode::G0;
+  if (md.HasServo()) {
+    Count(ServoMoves, md.Servo, ServoWeight(md));
+    ServoByMotion.Note(md.Servo, rapid);
+  }
   if (md.HasS()) {
     Count(M3ServoMoves, md.S, ServoWeight(md));
+    M3ByMotion.Note(md.S, rapid);
     Count(PowerMoves, md.S);
   }
 }
@@ -207,6 +212,10 @@ ToolChoice InferTool(const FileFacts& f) {
   if (f.ServoCommands > 0 && !f.ServoMoves.empty()) {
     std::optional<Extended> down = f.ServoNamedDown;
     std::string how = "named down in a comment";
+    if (!down && f.ServoByMotion.FeedOnly()) {
+      down = f.ServoByMotion.FeedOnly();
+      how = "in force on every feed XY move, another on every rapid one";
+    }
     if (!down) {
       down = MostMoves(f.ServoMoves, nullptr);
       how = "in force during most XY moves";
@@ -221,6 +230,10 @@ ToolChoice InferTool(const FileFacts& f) {
     std::string how = "named down in a comment";
     if (!down && f.M3NamedUp) {
       down = *f.M3Values.begin() == *f.M3NamedUp ? *f.M3Values.rbegin() : *f.M3Values.begin();
+    }
+    if (!down && f.M3ByMotion.FeedOnly() && f.M3Values.count(*f.M3ByMotion.FeedOnly()) > 0) {
+      down = f.M3ByMotion.FeedOnly();
+      how = "in force on every feed XY move, another on every rapid one";
     }
     if (!down) {
       down = MostMoves(f.M3ServoMoves, &f.M3Values);

@@ -32,6 +32,29 @@
 
 namespace vellicor::gcode {
 
+// The servo values in force on rapid and on feed XY moves: a pen that
+// travels with G0 at one value and draws with G1/G2/G3 at another is down
+// at the second, however many moves each has (a hatch fill, a stipple).
+struct ValuesByMotion {
+  std::optional<Extended> Rapid, Feed;
+  bool RapidMixed = false, FeedMixed = false;
+
+  void Note(Extended value, bool rapid) {
+    std::optional<Extended>& one = rapid ? Rapid : Feed;
+    bool& mixed = rapid ? RapidMixed : FeedMixed;
+    if (!one) {
+      one = value;
+    } else if (*one != value) {
+      mixed = true;
+    }
+  }
+  // The one value of every feed move, where every rapid move has another.
+  std::optional<Extended> FeedOnly() const {
+    if (RapidMixed || FeedMixed || !Rapid || !Feed || *Rapid == *Feed) return std::nullopt;
+    return Feed;
+  }
+};
+
 struct FileFacts {
   void Observe(const MachineState& before, const Words& words, const LineMeaning& meaning,
                std::string_view text, std::string_view previousComment);
@@ -40,6 +63,7 @@ struct FileFacts {
   // ToolInference.cpp).
   std::uint64_t ServoCommands = 0;
   std::map<Extended, std::uint64_t> ServoMoves;
+  ValuesByMotion ServoByMotion;
   std::optional<Extended> ServoNamedDown, ServoNamedUp;
   // M3 lines and their S values; M5 lines.
   std::uint64_t M3Lines = 0, M5Lines = 0;
@@ -50,6 +74,7 @@ struct FileFacts {
   std::uint64_t ToolChanges = 0;
   std::set<Extended> M3Values;
   std::map<Extended, std::uint64_t> M3ServoMoves;
+  ValuesByMotion M3ByMotion;
   std::optional<Extended> M3NamedDown, M3NamedUp;
   // On/off periods.
   bool SawOn = false, OffMoved = false, OffToolChange = false;

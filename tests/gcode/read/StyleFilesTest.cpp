@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The job's closing M05 after the last lift belongs to the tail.
         StyleCase{"carbide-create.nc", kZ, "10/2, kept:"},
+        // Dots and one-move hatch lines: more XY moves travel than draw.
+        StyleCase{"servo-m3-stipple-hatch.gcode", "M3 S.. at exactly two values", "35/1, kept:"},
+        StyleCase{"stipple-m280-servo.gcode", "servo commands", "35/1, kept:"},
         // Feed moves in XY above Z0 but below the rapid moves: those cut (the
         // zero on the table, a height-mapped board, a facing pass over stock
         // above the zero), so Z0 is not where the tool goes down.

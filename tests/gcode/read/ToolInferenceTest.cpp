@@ -52,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
         // As many moves at S30 as at S90: the pen is down where it draws with G1.
         InferenceCase{"fixtures/servo-m3-one-move-paths.gcode", "pen", "servo:90 (M3 S)"},
         InferenceCase{"fixtures/m300-servo.gcode", "pen", "servo:30"},
+        // A stipple and a hatch fill travel more often than they draw: the
+        // pen is down at the value every G1 runs at, not at the commoner one
+        // (taken the other way, travel was drawn and the hatch lines lost).
+        InferenceCase{"styles/servo-m3-stipple-hatch.gcode", "pen", "servo:90 (M3 S)"},
+        InferenceCase{"styles/stipple-m280-servo.gcode", "pen", "servo:25"},
         InferenceCase{"fixtures/laser-m4-g0.gcode", "laser", "g0"},
         InferenceCase{"fixtures/plasma-onoff.gcode", "laser", "onoff"},
         InferenceCase{"fixtures/mill-spindle-off-at-tool-change.gcode", "mill", "z:0"},
