@@ -422,6 +422,7 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
   // Step 1: what the words are.
   LineWords words(last_);
   Role frame = Role::Motion;  // the code that changes the frame, if any
+  bool dwell = false;
   for (const auto& word : line_.Words) {
     last_[static_cast<std::size_t>(word.Letter - 'A')] = &word;
     if (AxisIndex(word.Letter) >= 0 || word.Letter == 'I' || word.Letter == 'J' ||
@@ -458,6 +459,9 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
             break;
           case Role::CancelCycle:
             words.CancelCycle = true;
+            break;
+          case Role::Dwell:
+            dwell = true;
             break;
           case Role::Plane:
             m_.Plane = word.Code;
@@ -536,6 +540,19 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
   }
   for (int i = 0; i < kAxes; ++i) {
     words.HasAxis = words.HasAxis || words.Last[static_cast<std::size_t>(kAxisLetters[i] - 'A')];
+  }
+  // "G04 X0.5": a Fanuc dwell of half a second, X its time, when no P and no
+  // other axis stands beside it.
+  if (dwell && words.Last['P' - 'A'] == nullptr && words.Last['X' - 'A'] != nullptr) {
+    bool onlyX = true;
+    for (int i = 0; i < kAxes; ++i) {
+      onlyX = onlyX && (kAxisLetters[i] == 'X' ||
+                        words.Last[static_cast<std::size_t>(kAxisLetters[i] - 'A')] == nullptr);
+    }
+    if (onlyX) {
+      words.ConsumesAxes = true;
+      words.Consumer = Role::Dwell;
+    }
   }
 
   // Step 2: the line's text, where the check keeps it.

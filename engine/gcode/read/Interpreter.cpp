@@ -309,6 +309,12 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
   // STEP 4: the commands that use the axis words themselves.
   const bool axes = (w.Letters & kAxisLetters) != 0;
   const bool relative = md.Distance == DistanceMode::Relative;
+  // "G04 X0.5" with no P: the dwell's time in seconds, as Fanuc and Haas
+  // controls read it (the controls that take P reject a G4 without it).
+  if (nonModalG == 40 && !w.Has('P') && (w.Letters & kAxisLetters) == (1U << ('X' - 'A'))) {
+    if (motionG != 0xFFFF) md.Motion = MotionOf(motionG);
+    return m;
+  }
   if (nonModalG != 0xFFFF && nonModalG != 40) {
     // The axis words belong to the command; a motion word beside it (G53 G0)
     // still sets the motion mode.

@@ -102,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"SpindleOff", "M3 S1000", "M5", "- X? Y? Z? S1000 M5"},
         MeaningCase{"ServoSetsServoNotPower", kAt, "M280 P0 S30", "G0 X10 Y20 Z5 servo30"},
         MeaningCase{"Dwell", kAt, "G4 P150", "G0 X10 Y20 Z5; dwell"},
+        // Fanuc and Haas read X on a G4 without P as its time: no move.
+        MeaningCase{"DwellTimedByX", kAt, "G04 X0.5", "G0 X10 Y20 Z5; dwell"},
+        MeaningCase{"DwellTimedByXInAFeedMode", "G90\nG1 X10 Y20 Z5 F100", "G4X2.",
+                    "G1 X10 Y20 Z5 F100; dwell"},
         MeaningCase{"ToolChange", kAt, "T2 M6", "G0 X10 Y20 Z5; barrier: tool change"},
         MeaningCase{"ProgramEnd", kAt, "M30", "G0 X10 Y20 Z5; barrier: program end"},
         MeaningCase{"Pause", kAt, "M0", "G0 X10 Y20 Z5; barrier: pause"},
