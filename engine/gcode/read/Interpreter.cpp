@@ -134,6 +134,7 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
   // STEP 1: check the words: one G and M per group, no axes the mode cannot follow.
   std::uint32_t gGroups = 0;
   std::uint16_t motionG = 0xFFFF, nonModalG = 0xFFFF;
+  bool dwellG = false;
   for (int k = 0; k < w.GCount; ++k) {
     const std::uint16_t g = w.G[k];
     if (g == 70) {
@@ -160,6 +161,7 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
       gGroups |= 1U << group;
     }
     if (group == kMotionGroup) motionG = g;
+    if (g == 40) dwellG = true;
     if (group == kNonModal && g != 40) {
       if (nonModalG != 0xFFFF) {
         m.Refusal = messages::kTwoInOneGroup;
@@ -311,7 +313,7 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
   const bool relative = md.Distance == DistanceMode::Relative;
   // "G04 X0.5" with no P: the dwell's time in seconds, as Fanuc and Haas
   // controls read it (the controls that take P reject a G4 without it).
-  if (nonModalG == 40 && !w.Has('P') && (w.Letters & kAxisLetters) == (1U << ('X' - 'A'))) {
+  if (dwellG && nonModalG == 0xFFFF && !w.Has('P') && (w.Letters & kAxisLetters) == (1U << ('X' - 'A'))) {
     if (motionG != 0xFFFF) md.Motion = MotionOf(motionG);
     return m;
   }
