@@ -49,6 +49,9 @@ constexpr CodeRow kGCodes[] = {
     {591, Role::Frame},                // G59.1
     {592, Role::Frame},                // G59.2
     {593, Role::Frame},                // G59.3
+    {610, Role::Barrier},              // G61 (exact path)
+    {611, Role::Barrier},              // G61.1
+    {640, Role::Barrier},              // G64 (path blending)
     {800, Role::CancelCycle},          // G80
     {810, Role::Motion},               // G81
     {820, Role::Motion},               // G82

@@ -423,6 +423,7 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
   LineWords words(last_);
   Role frame = Role::Motion;  // the code that changes the frame, if any
   bool dwell = false;
+  bool unknownG = false;
   for (const auto& word : line_.Words) {
     last_[static_cast<std::size_t>(word.Letter - 'A')] = &word;
     if (AxisIndex(word.Letter) >= 0 || word.Letter == 'I' || word.Letter == 'J' ||
@@ -462,6 +463,9 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
             break;
           case Role::Dwell:
             dwell = true;
+            break;
+          case Role::Unknown:
+            unknownG = true;
             break;
           case Role::Plane:
             m_.Plane = word.Code;
@@ -576,6 +580,13 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
                           static_cast<std::uint64_t>(i) + 1);
           }
         }
+      }
+      // A G code the check does not know may take the point it runs at (a
+      // rotation or scaling about it, a polar origin): that point is part
+      // of it.
+      if (unknownG) {
+        AddCoordinate(key, m_.At[0], 0x10);
+        AddCoordinate(key, m_.At[1], 0x11);
       }
       out_.Barriers.push_back({key.Key(), number, false});
       ++m_.Segment;

@@ -55,7 +55,9 @@ MGroup MGroupOf(std::uint16_t m) {
     case 0: case 10: case 20: case 300: case 600: return kStopGroup;
     case 30: case 40: case 50: return kSpindleGroup;
     case 60: return kToolGroup;
-    case 70: case 80: case 90: return kCoolantGroup;
+    // Coolant, and a printer's fan (M106 M107: air assist, or a laser wired
+    // to the fan output, whose state the writer cannot restore).
+    case 70: case 80: case 90: case 1060: case 1070: return kCoolantGroup;
     case 2800: case 3000: return kServoGroup;
     case 4000: case 1170: case 1180: return kHarmless;  // wait for moves, messages
     case 170: case 180: case 840: return kMotorsGroup;
@@ -145,6 +147,7 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
     const GGroup group = GroupOf(g);
     if (group == kUnknownG) {
       SetBarrier(m, BarrierKind::UnknownCode);
+      m.Effects |= LineMeaning::kUnknownG;
       continue;
     }
     if (group != kNonModal || g == 40) {

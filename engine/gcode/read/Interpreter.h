@@ -36,6 +36,7 @@ struct LineMeaning {
     kSetsArcMode = 2048,  // G90.1 G91.1
     kOtherWords = 4096,   // words other than the motion's own (G X Y Z I J K R F N)
     kExtruderZero = 8192, // an E0 word (harmless in a pen file)
+    kUnknownG = 16384,    // a G code the reader does not know (G68, G51, G16...)
   };
 
   LineMeaning() = default;

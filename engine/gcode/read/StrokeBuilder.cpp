@@ -41,12 +41,29 @@ StrokeBuilder::StrokeBuilder(Reading& reading, const ToolRule& rule)
 
 void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMeaning& meaning,
                          const MachineState& before) {
-  const SourceLine& line = r_.Table.Lines[index];
-  if (IsCommentForm(line.Form)) return;
+  if (IsCommentForm(r_.Table.Lines[index].Form)) return;
+  Dispatch(index, words, meaning, before);
+  const bool toNewXY = meaning.Has(LineMeaning::kFullXY) &&
+                       meaning.After.Modal.Distance != DistanceMode::Relative;
+  if (toNewXY || !meaning.After.HasXY()) atLastEnd_ = false;
+}
+
+void StrokeBuilder::Dispatch(std::uint32_t index, const Words& words, const LineMeaning& meaning,
+                             const MachineState& before) {
   if (rule_.ZDownAtOrBelow && meaning.Has(LineMeaning::kMoves)) NoteUpMove(meaning, before);
   if (meaning.Barrier != BarrierKind::None) {
-    const bool cuts = meaning.Has(LineMeaning::kMoves) && MoveIsDown(rule_, before, meaning.After);
-    Barrier(index, meaning.Barrier, before, cuts);
+    // A G code the mode does not know may take the position it finds (a
+    // rotation or scaling about it, "G68 R45.", "G51 P500", a polar origin,
+    // "G16", a macro call); a canned cycle without X and Y drills there.
+    // Only where the machine still stands where the last stroke left it.
+    const bool atLastEnd =
+        before.HasXY() && ((open_.Active && open_.HasCut) || (atLastEnd_ && !r_.Strokes.empty()));
+    const bool takesPosition =
+        (meaning.Has(LineMeaning::kMoves) && MoveIsDown(rule_, before, meaning.After)) ||
+        (atLastEnd && (meaning.Has(LineMeaning::kUnknownG) ||
+                       (IsCannedCycle(meaning.After.Modal.Motion) && !words.Has('X') &&
+                        !words.Has('Y'))));
+    Barrier(index, meaning.Barrier, before, takesPosition);
     // A barrier that sets Z from a height not known ("M28 G1 Z1", "G43 Z15.
     // H1" after a G28) leaves the tool where no known move of the file may
     // have gone: see Open::LowFromUnknown.
@@ -137,7 +154,7 @@ void StrokeBuilder::Line(std::uint32_t index, const Words& words, const LineMean
 }
 
 void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before,
-                            bool cuts) {
+                            bool takesPosition) {
   CloseStroke(before, false);
   TrimTail();
   FreeUnknownState();
@@ -146,7 +163,7 @@ void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const Machine
   // others stay where the last stroke left them) needs the last stroke to
   // end where it ended; so does a line that may cut as it moves ("G1 X5 Y6
   // G12", a drill cycle), whose cut starts there.
-  const bool actsOnPosition = cuts || kind == BarrierKind::Offset ||
+  const bool actsOnPosition = takesPosition || kind == BarrierKind::Offset ||
                               kind == BarrierKind::MachineCoords || kind == BarrierKind::Jog;
   // The tool put down again after the last stroke's lift: the group after
   // the barrier cuts on from where that stroke ended.
@@ -458,6 +475,7 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
   }
   s.ExpectedAt = KeepExpected(o.Expected);
   r_.Strokes.push_back(s);
+  atLastEnd_ = true;
   prevAfter_ = lastAfter_;
   lastAfter_ = state.Modal;
   groupAfter_.push_back(AfterOf(state.Modal, state.HasZ()));

@@ -85,7 +85,10 @@ class StrokeBuilder {
   };
 
   // cuts: the barrier line itself moves, and may cut as it does.
-  void Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before, bool cuts);
+  void Barrier(std::uint32_t index, BarrierKind kind, const MachineState& before,
+               bool takesPosition);
+  void Dispatch(std::uint32_t index, const Words& words, const LineMeaning& meaning,
+                const MachineState& before);
   void NoteUpMove(const LineMeaning& meaning, const MachineState& before);
   void Travel(std::uint32_t index, const LineMeaning& meaning, const MachineState& before);
   void Own(std::uint32_t index, const Words& words, const LineMeaning& meaning,
@@ -128,6 +131,9 @@ class StrokeBuilder {
   bool travelSinceClose_ = false;
   bool approachUnknown_ = false;  // the group opens with a move from a height not known
   bool lowFromUnknown_ = false;   // a barrier set Z from a height not known
+  // The machine stands where the last stroke ended, in X or in Y: no line
+  // since has moved to a new X and Y both, or lost where it is.
+  bool atLastEnd_ = false;
   // The lowest Z a tool-up move from a known height has reached so far (a
   // travel in XY both its ends' heights, a vertical move where it goes).
   std::optional<Extended> lowestUpZ_;

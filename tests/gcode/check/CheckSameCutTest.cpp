@@ -76,6 +76,12 @@ constexpr std::string_view kJogAfterStrokes =
     "G1 Z-1 F200\nG1 X50 Y30 F800\nG0 Z5\n$J=G91 X-10 Y-10 F2000\nG1 Z-1 F200\n"
     "G1 X170 Y70 F800\nG0 Z5\nM2\n";
 
+// A rotation about the point where it runs ("G68 R45." names no centre).
+constexpr std::string_view kRotateAfterStrokes =
+    "G21\nG90\nG0 Z5\nG0 X20 Y20\nG1 Z-1 F200\nG1 X50 Y20 F800\nG0 Z5\nG0 X25 Y30\n"
+    "G1 Z-1 F200\nG1 X50 Y30 F800\nG0 Z5\nG68 R45.\nG0 X0 Y0\nG1 Z-1 F200\n"
+    "G1 X10 Y0 F800\nG0 Z5\nG69\nM2\n";
+
 // A servo pen lowered by Z as well (grbl servo on M3, Z at 0 to draw).
 constexpr std::string_view kZPlungeServoLift =
     "G21\nG90\nM3 S30\nG0 Z1\nG0 X10 Y10\nG0 Z0\nG1 X20 Y10 F1000\nM3 S90\nG0 Z1\n"
@@ -168,6 +174,14 @@ std::vector<Row> Rows() {
                {"G1 X50 Y30 F800\nG0 Z5\n",
                 "G1 X50 Y30 F800\nG0 Z5\nG0 X20 Y20\nG1 Z-1 F200\nG1 X50 Y20 F800\nG0 Z5\n"}}),
        false, 12, 12, "$J=G91"},
+      // The same for a rotation about the point it runs at: a G code the
+      // check does not know runs where it stands.
+      {"RotationAboutAnotherStrokesEnd", kRotateAfterStrokes, fx::ZRule(), false,
+       Edited(kRotateAfterStrokes,
+              {{"G0 X20 Y20\nG1 Z-1 F200\nG1 X50 Y20 F800\nG0 Z5\n", ""},
+               {"G1 X50 Y30 F800\nG0 Z5\n",
+                "G1 X50 Y30 F800\nG0 Z5\nG0 X20 Y20\nG1 Z-1 F200\nG1 X50 Y20 F800\nG0 Z5\n"}}),
+       false, 12, 12, "barrier order differs"},
       {"ReversedPlungeToAnotherDepth", kZPlungeServoLift, ServoAndZRule(), true,
        Edited(kZPlungeServoLift, {{"G0 X10 Y10\nG0 Z0\n", "G0 X20 Y10\nG0 Z-0.5\n"},
                                   {"G1 X20 Y10 F1000", "G1 X10 Y10 F1000"}}),

@@ -130,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Named without a hole: no stroke may end in a mode the writer cannot restore.
         MeaningCase{"CannedCycleWithoutAHole", kAt, "G89", "G89 X10 Y20 Z5; barrier: canned cycle"},
         MeaningCase{"Coolant", kAt, "M8", "G0 X10 Y20 Z5; barrier: setting that cannot be restored"},
-        MeaningCase{"UnknownM", kAt, "M106 S255", "G0 X10 Y20 Z5 S255; barrier: unknown code"},
+        MeaningCase{"UnknownM", kAt, "M101", "G0 X10 Y20 Z5; barrier: unknown code"},
+        MeaningCase{"FanIsASetting", kAt, "M106 S255",
+                    "G0 X10 Y20 Z5 S255; barrier: setting that cannot be restored"},
         MeaningCase{"UnknownG", kAt, "G64 P0.01", "G0 X10 Y20 Z5; barrier: setting that cannot be restored"},
         MeaningCase{"WaitIsHarmless", kAt, "M400", "G0 X10 Y20 Z5"},
         MeaningCase{"Tape", "", "%", "- X? Y? Z?; barrier: tape mark"},

@@ -53,6 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The job's closing M05 after the last lift belongs to the tail.
         StyleCase{"carbide-create.nc", kZ, "10/2, kept:"},
+        // A rotation about the point it runs at ("G68 R45."), a polar origin
+        // there (G16), a drill cycle with no X and Y: the stroke before each
+        // ends where it runs, so it stays last.
+        StyleCase{"fanuc-g68-rotate-about-current-point.nc", kZ,
+                  "4/12, kept: 22-24 a line after it relies on where it ends 28-30 a line after "
+                  "it relies on where it ends"},
+        StyleCase{"mach3-g16-polar-origin-at-current.tap", kZ,
+                  "7/6, kept: 23-25 a line after it relies on where it ends 37-39 a line after it "
+                  "relies on where it ends"},
+        StyleCase{"linuxcnc-slots-g81-at-current-point.ngc", kZ,
+                  "4/5, kept: 29-31 a line after it relies on where it ends"},
         // Dots and one-move hatch lines: more XY moves travel than draw.
         StyleCase{"servo-m3-stipple-hatch.gcode", "M3 S.. at exactly two values", "35/1, kept:"},
         StyleCase{"stipple-m280-servo.gcode", "servo commands", "35/1, kept:"},
