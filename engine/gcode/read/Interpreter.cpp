@@ -250,7 +250,16 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
       case kMotorsGroup: SetBarrier(m, BarrierKind::Setting); break;
       case kServoGroup:
       case kHarmless: break;
-      case kUnknownM: SetBarrier(m, BarrierKind::UnknownCode); break;
+      case kUnknownM:
+        // LinuxCNC's M72 (and M73 at a subroutine's end) brings back the
+        // distance mode, units and the rest saved by M70: what the moves
+        // after it mean is no longer what the lines before them said.
+        if (code == 720 || code == 730) {
+          m.Refusal = messages::kModalRestore;
+          return m;
+        }
+        SetBarrier(m, BarrierKind::UnknownCode);
+        break;
     }
   }
 

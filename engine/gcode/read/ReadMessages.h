@@ -31,6 +31,8 @@ inline constexpr const char* kArcRadiusTooSmall = "an arc whose R is shorter tha
 inline constexpr const char* kSubprogramCall =
     "subprogram calls (M98, M99) are not followed";
 inline constexpr const char* kInverseTime = "inverse time feed (G93) is not followed";
+inline constexpr const char* kModalRestore =
+    "a saved modal state restored (M72, M73) is not followed";
 
 // The reader.
 inline constexpr const char* kRelativeXY = "relative (G91) motion in X or Y";

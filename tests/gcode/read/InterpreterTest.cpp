@@ -143,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"ExtruderZeroIsHarmless", kAt, "G1 X1 E0 F100", "G1 X1 Y20 Z5 F100; moves xy"},
         MeaningCase{"Extruder", kAt, "G1 X1 E0.5", Refused(messages::kExtruder)},
         MeaningCase{"LatheDiameterMode", kAt, "G7", Refused(messages::kLatheDiameter)},
+        // M72 brings back a distance mode saved by M70, which a G91 since may
+        // have changed: the moves after it would be read in the wrong mode.
+        MeaningCase{"SavedModesRestored", kAt, "M72", Refused(messages::kModalRestore)},
         // E names an analog channel on M66, M67 and M68 (a torch height control).
         MeaningCase{"AnalogOutputIsNoExtruder", kAt, "M67 E3 Q60",
                     "G0 X10 Y20 Z5; barrier: unknown code"},
