@@ -267,6 +267,28 @@ void RestoreEndHeight(WrittenProgram& out, std::string_view text, const Reading&
   TravelMove(out, group.EndModal, std::nullopt, group.EndZ);
 }
 
+// Whether a line after the group's last stroke moves in the motion mode the
+// input left in force there before a line sets it again.
+bool MotionReliedOnAfter(std::string_view text, const Reading& reading, const Group& group,
+                         const Stroke& last) {
+  MachineState state;
+  state.Modal = group.EndModal;
+  state.X = last.End.X;
+  state.Y = last.End.Y;
+  state.Known = MachineState::kX | MachineState::kY;
+  const auto count = static_cast<std::uint32_t>(reading.Table.Lines.size());
+  for (std::uint32_t i = last.LastLine + 1; i < count; ++i) {
+    const Words words = ParseWords(LineText(text, reading.Table.Lines[i]));
+    if (words.Problem != nullptr) return true;
+    const LineMeaning meaning = Interpret(state, words);
+    if (meaning.Refusal != nullptr) return true;
+    if (meaning.Has(LineMeaning::kSetsMotion)) return false;
+    if (meaning.Has(LineMeaning::kMoves)) return true;
+    state = meaning.After;
+  }
+  return false;
+}
+
 void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& reading,
                      std::size_t g, const PlanResult& plan) {
   const Group& group = reading.Groups[g];
@@ -279,7 +301,11 @@ void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& 
                 plan.Reversed[pos], run);
   }
   RestoreEndHeight(out, text, reading, g, last);
-  RestoreModes(out, group.EndModal, ModesToRestore{}, last.LastLine);
+  // The motion mode only where a line after relies on it: a bare "G2" is no
+  // line a controller takes (grbl wants an axis word in the plane with it).
+  ModesToRestore end;
+  end.Motion = MotionReliedOnAfter(text, reading, group, last);
+  RestoreModes(out, group.EndModal, end, last.LastLine);
   CopyLines(out, text, reading, last.LastLine + 1, group.LastLine + 1);
 }
 

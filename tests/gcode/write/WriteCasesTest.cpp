@@ -85,6 +85,15 @@ const std::vector<WriteCase>& Cases() {
        "2,0,1",
        "G21\nM5\nG0 X10 Y10\nF1000\nG1\nM3 S800\nX15 Y10\nM5\nG0 X0 Y0\nM3 S800\n"
        "G1 X5 Y0 F1000\nM5\nG0 X20 Y0\nM3 S800\nG1 X25 Y0\nM5\nG0 X0 Y0\n"},
+      // The input's last stroke ends on an arc that lifts the tool; written
+      // first, the G2 in force after it is not restored before the tail, whose
+      // first move names its own G0: a bare "G2" is no line grbl takes.
+      {"arc_mode_at_the_end_not_restored_bare",
+       "G21\nG90\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F100\nG1 X10 Y0 F400\nG0 Z5\nG0 X30 Y0\n"
+       "G1 Z-1 F100\nG1 X40 Y0 F400\nG2 X45 Y0 Z1 I2.5 J0\nG0 Z5\nM5\nG0 X0 Y0\nM2\n",
+       "1,0",
+       "G21\nG90\nG0 Z5\nG0 X30 Y0\nG1 Z-1 F100\nG1 X40 Y0 F400\nG2 X45 Y0 Z1 I2.5 J0\n"
+       "G0 Z5\nG0 X0 Y0\nG1 Z-1 F100\nG1 X10 Y0 F400\nG0 Z5\nG0 Z5\nM5\nG0 X0 Y0\nM2\n"},
       // A laser whose power is S alone (S1 is off): reversed, the power-on
       // stays first and the power-off last; the first move back carries the
       // G1 and the F2000 it had in the input.
