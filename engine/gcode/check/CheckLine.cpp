@@ -303,8 +303,17 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
         word.Code = CodeOf(number);
       }
       line.Words.push_back(word);
-      // Marlin's messages: the rest of the line is text for the display.
+      // Marlin's messages: the rest of the line is text for the display; a
+      // pause may show one too ("M0 Swap card": two letters in a row).
       if (word.Letter == 'M' && (word.Value == 117.0L || word.Value == 118.0L)) break;
+      if (word.Letter == 'M' && (word.Value == 0.0L || word.Value == 1.0L)) {
+        std::size_t next = pos;
+        while (next < text.size() && IsBlank(static_cast<unsigned char>(text[next]))) ++next;
+        if (next + 1 < text.size() && IsLetter(static_cast<unsigned char>(text[next])) &&
+            IsLetter(static_cast<unsigned char>(text[next + 1]))) {
+          break;
+        }
+      }
     } else if (c == '#' || c == '[' || c == '=') {
       Refuse(line, "parameters and expressions are not followed");
       return;

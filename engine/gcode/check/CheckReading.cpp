@@ -424,6 +424,7 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
   Role frame = Role::Motion;  // the code that changes the frame, if any
   bool dwell = false;
   bool unknownG = false;
+  bool toolWord = false;
   for (const auto& word : line_.Words) {
     last_[static_cast<std::size_t>(word.Letter - 'A')] = &word;
     if (AxisIndex(word.Letter) >= 0 || word.Letter == 'I' || word.Letter == 'J' ||
@@ -519,7 +520,7 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
         break;
       }
       case 'T':
-        barrier = true;
+        toolWord = true;
         pure = false;
         restores = false;
         break;
@@ -544,6 +545,11 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
   }
   for (int i = 0; i < kAxes; ++i) {
     words.HasAxis = words.HasAxis || words.Last[static_cast<std::size_t>(kAxisLetters[i] - 'A')];
+  }
+  // A T selects a tool, except on a servo's line ("M280 P0 S90 T250": the
+  // time the move takes).
+  if (toolWord && !words.HasServoCode) {
+    barrier = true;
   }
   // "G04 X0.5": a Fanuc dwell of half a second, X its time, when no P and no
   // other axis stands beside it.

@@ -232,7 +232,9 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
       m.Effects |= LineMeaning::kSetsPower;
     }
   }
-  if (w.Has('T')) SetBarrier(m, BarrierKind::ToolChange);
+  // A T selects a tool, except beside a servo command ("M280 P0 S90 T250":
+  // the time the move takes, as Makelangelo's firmware reads it).
+  if (w.Has('T') && !servoLine) SetBarrier(m, BarrierKind::ToolChange);
   for (int k = 0; k < w.MCount; ++k) {
     const std::uint16_t code = w.M[k];
     switch (MGroupOf(code)) {

@@ -183,6 +183,14 @@ NumberStatus ReadNumber(std::string_view text, std::size_t& i, Number& out) {
   return NumberStatus::Ok;
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether the text at line[i...] (after blanks) is a message: two letters.
+bool MessageFollows(std::string_view line, std::size_t i) {
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  return i + 1 < line.size() && IsAsciiLetter(line[i]) && IsAsciiLetter(line[i + 1]);
+}
+
 }  // namespace
 
 bool ParseGcodeNumber(std::string_view text, Extended& value) {
@@ -311,6 +319,9 @@ Words ParseWords(std::string_view line) {
         w.M[w.MCount++] = code;
         // Marlin's messages: the rest of the line is text, not words.
         if (code == 1170 || code == 1180) break;
+        // Marlin's pauses may show one too ("M0 Swap card"): two letters in a
+        // row start it, where a word would have a number.
+        if ((code == 0 || code == 10) && MessageFollows(line, i)) break;
       }
       continue;
     }

@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"FeedAndSpindle", kAt, "M3 S1000", "G0 X10 Y20 Z5 S1000 M3"},
         MeaningCase{"SpindleOff", "M3 S1000", "M5", "- X? Y? Z? S1000 M5"},
         MeaningCase{"ServoSetsServoNotPower", kAt, "M280 P0 S30", "G0 X10 Y20 Z5 servo30"},
+        // Makelangelo's firmware takes T on a servo line as the move's time.
+        MeaningCase{"ServoTimeIsNoToolChange", kAt, "M280 P0 S90 T250", "G0 X10 Y20 Z5 servo90"},
         MeaningCase{"Dwell", kAt, "G4 P150", "G0 X10 Y20 Z5; dwell"},
         // Fanuc and Haas read X on a G4 without P as its time: no move.
         MeaningCase{"DwellTimedByX", kAt, "G04 X0.5", "G0 X10 Y20 Z5; dwell"},

@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "relies on where it ends"},
         StyleCase{"linuxcnc-slots-g81-at-current-point.ngc", kZ,
                   "4/5, kept: 29-31 a line after it relies on where it ends"},
+        // A pause with its message for the user ("M0 Ready black and click")
+        // between two pens, and T on the servo's line as its move's time.
+        StyleCase{"makelangelo-m280-twopens.gcode", "servo commands", "8/4, kept:"},
         // Dots and one-move hatch lines: more XY moves travel than draw.
         StyleCase{"servo-m3-stipple-hatch.gcode", "M3 S.. at exactly two values", "35/1, kept:"},
         StyleCase{"stipple-m280-servo.gcode", "servo commands", "35/1, kept:"},

@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"FanucJumpIsNoCommand", "GOTO 10", F::Words,
                   Problem(messages::kWordWithoutNumber)},
         WordsCase{"MarlinMessageIsText", "M117 Plotting #1 [50%]", F::Words, "M117"},
+        // A pause's message ("M0 Ready black and click"): two letters in a
+        // row start the text; "M0 S5" is a wait of five seconds.
+        WordsCase{"MarlinPauseMessageIsText", "M0 Ready black and click", F::Words, "M0"},
+        WordsCase{"MarlinPauseWithSeconds", "M0 S5", F::Words, "M0 S5"},
         WordsCase{"ServoCommand", "M280 P0 S30", F::Words, "M280 P0 S30"},
         WordsCase{"EighteenDigitsStayExact", "X0.123456789012345678", F::Words, "X0.123457"},
         // More digits than the writer could put back exactly (a double's
