@@ -79,6 +79,20 @@ void TravelMove(WrittenProgram& out, const Modes& expected, std::optional<XY> to
 
 // `floor`: the lowest height the input travelled at in XY, where Z tells up
 // from down (Reading::LowestTravelZ).
+// The switches (and power) set as the stroke was approached, so that a
+// move to `there` goes with the tool up. A stroke cut before the file sets
+// any S expects a laser switched by S alone off, as a controller starts:
+// where it is on now, the rule's off value is written.
+void SwitchUp(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke,
+              const Modes& expected, const MachineState& there) {
+  RestoreModes(out, expected, ModesToRestore{false, false, true, true}, stroke.OwnLine);
+  if (rule.PowerOffValue && !expected.HasS() && MoveIsDown(rule, out.State(), there)) {
+    StyledLine line = out.NewLine();
+    line.Value('S', *rule.PowerOffValue);
+    out.Add(line);
+  }
+}
+
 void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke,
                  const Modes& expected, XY to, std::optional<Extended> floor) {
   const MachineState& now = out.State();
@@ -103,10 +117,7 @@ void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke
     there.Y = to.Y;
     there.Known |= MachineState::kX | MachineState::kY;
     there.Modal.Motion = TravelMotion(out, expected);
-    if (MoveIsDown(rule, now, there)) {
-      RestoreModes(out, expected, ModesToRestore{false, false, true, true},
-                   stroke.OwnLine);
-    }
+    if (MoveIsDown(rule, now, there)) SwitchUp(out, rule, stroke, expected, there);
     TravelMove(out, expected, to, std::nullopt);
   }
   if (stroke.HasZ && now.Z != stroke.ApproachZ) {

@@ -475,6 +475,14 @@ const std::vector<CheckedCase>& CheckedCases() {
        "m3 s90\nG0 Z5\nG0 X15.1275 Y43.0886\nG0 Z0\nm3 s30\nG0 Z0\nG1 X32.5989 Y36.3021\n"
        "m3 s90\ng1 x55.683 y21.793\ng1 x55.683 y14.713\nm3 s30\ng0 x39.786 y91.224\n",
        "pen", "auto", true, false},
+      // A laser switched by S alone whose first stroke comes before any S:
+      // written after a stroke that ends at S800, the travel to it burnt. The
+      // rule's off value is set first, as the controller started.
+      {"power_off_before_any_s_restored_as_the_off_value",
+       "G0X40.09Y6.36\nG1X43.05Y6.36S800F1000\nG1X98.12Y8.85S8 0F1000\n"
+       "G1X43.05Y6.36S800F1000\nG1X98.12Y8.85S8 0F1000\nS1(1001)\nS10000 M3\n"
+       "G0 X73.467 Y75.756\n",
+       "auto", "auto", false, false},
   };
   return cases;
 }
