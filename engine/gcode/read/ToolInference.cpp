@@ -246,11 +246,12 @@ ToolChoice InferTool(const FileFacts& f) {
               DecimalText(*down) + ", " + how);
     }
   }
-  // 2. and 3. A laser or torch switched on and off.
+  // 2. and 3. A laser or torch switched on and off. Where a servo lifts the
+  // pen, an S alone is no laser's power.
   if (!rule.ServoByM3 && f.OffPeriodsWithMoves > 0) {
     rule.SpindleOnOff = true;
     because("M3/M4 with S > 0 switch the tool on, M5 or S0 off, and the machine moves while off");
-  } else if (!rule.ServoByM3 && f.PowerStandalone && f.PowerMoves.size() >= 2 &&
+  } else if (!rule.ServoDownValue && f.PowerStandalone && f.PowerMoves.size() >= 2 &&
              PowerOffPlausible(f.PowerMoves.begin()->first, f.PowerMoves.rbegin()->first)) {
     const Extended lowest = f.PowerMoves.begin()->first;
     rule.PowerOffValue = lowest;

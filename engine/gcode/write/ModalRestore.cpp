@@ -41,7 +41,10 @@ ModesToRestore ReliedOn(const std::vector<LineMeaning>& run) {
     }
     const bool spindleStarts =
         m.Has(LineMeaning::kSetsSpindle) && m.After.Modal.Spindle != SpindleState::Off;
-    if (m.Has(LineMeaning::kMoves) || m.Has(LineMeaning::kDwell) || spindleStarts) {
+    // A servo lowered where the power also tells (a rule of both) puts the
+    // tool down at the power in force.
+    if (m.Has(LineMeaning::kMoves) || m.Has(LineMeaning::kDwell) || spindleStarts ||
+        m.Has(LineMeaning::kSetsServo)) {
       relied.Power = relied.Power || (!powerSet && !setsPower);
     }
     motionSet = motionSet || setsMotion;

@@ -483,6 +483,13 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G1X43.05Y6.36S800F1000\nG1X98.12Y8.85S8 0F1000\nS1(1001)\nS10000 M3\n"
        "G0 X73.467 Y75.756\n",
        "auto", "auto", false, false},
+      // A servo pen with an S alone before its first servo command: read as
+      // a servo and a power both, the end state was restored with the pen
+      // put down while the power was on. A servo pen's S alone is no power.
+      {"s_alone_beside_a_servo_is_no_power",
+       "G1 X56.43 Y43.60 F3000\n P0 S50\nM280 P0 S50\nG0 X79.42 Y28.61 F6000\nM280 P0 S0\n"
+       "S1(1001)\nG1 X18.47 Y91.74 F3000\n",
+       "auto", "auto", true, false},
   };
   return cases;
 }
