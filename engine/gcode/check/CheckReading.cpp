@@ -46,6 +46,9 @@ enum Kind : std::uint64_t { kRapid = 0, kLine = 1, kClockwise = 2, kCounterClock
 struct Machine {
   Position At;
   int Motion = 0;  // G code times ten; -1 after G80
+  // The G0-G3 mode in force when a canned cycle began: after G80, axis words
+  // move in it again (Fanuc and Haas keep canned cycles in a group of their own).
+  int BeforeCycle = -1;
   int Plane = 170;
   bool Absolute = true;
   bool ArcAbsolute = false;
@@ -655,6 +658,9 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
     m_.CycleZ = m_.CycleR = m_.CycleQ = m_.CycleP = {};
   }
   if (words.MotionCode >= 0) {
+    if (words.MotionCode > 30 && m_.Motion >= 0 && m_.Motion <= 30) {
+      m_.BeforeCycle = m_.Motion;
+    }
     m_.Motion = words.MotionCode;
   }
 
@@ -664,6 +670,9 @@ bool Reader::ReadLine(std::string_view text, std::uint64_t number) {
                                words.Last['K' - 'A']);
   if (!words.HasAxis && !arcWithoutAxes) {
     return true;
+  }
+  if (m_.Motion < 0 && m_.BeforeCycle >= 0) {
+    m_.Motion = m_.BeforeCycle;
   }
   if (m_.Motion < 0) {
     return Refuse(number, "axis words while no motion mode is in force");

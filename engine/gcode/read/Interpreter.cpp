@@ -369,7 +369,11 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
       st.Known = 0;
       return m;
     }
-    md.Motion = MotionOf(motionG);
+    const MotionCode motion = MotionOf(motionG);
+    if (IsCannedCycle(motion) && md.Motion >= MotionCode::G0 && md.Motion <= MotionCode::G3) {
+      md.BeforeCycle = md.Motion;
+    }
+    md.Motion = motion;
     m.Effects |= LineMeaning::kSetsMotion;
   }
   if (!axes) {
@@ -389,8 +393,11 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
     return m;
   }
   if (md.Motion == MotionCode::G80) {
-    m.Refusal = messages::kAxesAfterG80;
-    return m;
+    if (md.BeforeCycle == MotionCode::Unset) {
+      m.Refusal = messages::kAxesAfterG80;
+      return m;
+    }
+    md.Motion = md.BeforeCycle;
   }
   m.Effects |= LineMeaning::kMoves;
   // Inlined by hand: a lambda here stays a call per axis on every line.

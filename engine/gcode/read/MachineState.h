@@ -58,6 +58,11 @@ struct Modes {
   SpindleState Spindle = SpindleState::Unset;
   PlaneCode Plane = PlaneCode::Unset;
   ArcDistanceMode ArcDistance = ArcDistanceMode::Unset;
+  // The G0-G3 mode in force when a canned cycle began: axis words after G80
+  // move in it again, as Fanuc and Haas controls run them (canned cycles are
+  // a modal group of their own there; the controls that share the group
+  // reject such a line).
+  MotionCode BeforeCycle = MotionCode::Unset;
 
   // Not restorable: a change is a barrier.
   UnitsCode Units = UnitsCode::Unset;

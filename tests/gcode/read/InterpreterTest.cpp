@@ -162,6 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"RotaryAxis", kAt, "G1 A90", Refused(messages::kOtherAxes)},
         MeaningCase{"MoveBeforeMotionMode", "", "X1 Y1", Refused(messages::kNoMotionMode)},
         MeaningCase{"AxesAfterG80", "G90\nG80", "X1 Y1", Refused(messages::kAxesAfterG80)},
+        // A Fanuc or Haas post's "Z15." after G80: a rapid, in the G0 that was
+        // in force when the drilling began.
+        MeaningCase{"AxesAfterG80MoveInTheModeBeforeTheCycle",
+                    "G90\nG0 X10 Y20 Z5\nG98 G81 X1 Y1 Z-1 R2 F100\nG80", "Z15.",
+                    "G0 X1 Y1 Z15 F100; moves z"},
         MeaningCase{"ArcWithoutCentre", kAt, "G2 X1 Y1", Refused(messages::kArcWithoutCentre)},
         MeaningCase{"ArcFromUnknownPosition", "", "G2 X1 Y1 I1 J0", Refused(messages::kArcFromUnknown)},
         MeaningCase{"FullCircleByRadius", kAt, "G2 X10 Y20 R5", Refused(messages::kFullCircleByRadius)},
