@@ -134,10 +134,14 @@ void StrokeBuilder::Dispatch(std::uint32_t index, const Words& words, const Line
     return;
   }
   const bool cutting = open_.Active && open_.HasCut;
+  constexpr std::uint16_t kOtherGs =
+      LineMeaning::kDwell | LineMeaning::kSetsPlane | LineMeaning::kSetsArcMode;
   if (!down && !cutting && meaning.Has(LineMeaning::kMoves) &&
-      (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment)) {
+      (words.MCount > 0 || (words.Letters & ~kTravelLetters) != 0 || words.HasComment ||
+       (meaning.Effects & kOtherGs) != 0)) {
     // A tool-up move without XY between strokes (a Z move, an axis named
-    // where it stands) that carries a comment or other words: it is neither
+    // where it stands) that carries a comment, other words or another G
+    // ("G4 Z2.": a dwell that moves): it is neither
     // travel that may be dropped nor a line that may go elsewhere. Only a
     // comment, after the travel to the next stroke: it moves with that
     // stroke, where it stands (a torch's pierce height), unless no cut follows.

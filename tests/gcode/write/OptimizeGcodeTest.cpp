@@ -490,6 +490,13 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G1 X56.43 Y43.60 F3000\n P0 S50\nM280 P0 S50\nG0 X79.42 Y28.61 F6000\nM280 P0 S0\n"
        "S1(1001)\nG1 X18.47 Y91.74 F3000\n",
        "auto", "auto", true, false},
+      // A dwell that also moves Z ("G4 Z2.0000") between two travels: taken
+      // for part of the travel, it was dropped. It is a line of the file's
+      // own, which no stroke moves across.
+      {"dwell_moving_z_between_travels",
+       "G01 Z0\nG00 Z2.0200\nG0 X79.42 Y28.61 F6000\nG4 Z2.0000\nG00 Z15.00Y2.7395\nG01 Z0\n"
+       "G00 Z2.0200\nG00 X18.9408 Y24.5856\nG01 Z0\nG00 Z2.0000\n",
+       "pen", "z:0", true, false},
   };
   return cases;
 }
