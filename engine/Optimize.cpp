@@ -1,5 +1,7 @@
 #include "Optimize.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <future>
 #include <optional>
 #include <string>
@@ -78,6 +80,17 @@ OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& optio
                               run.GroupsKeptInFileOrder, run.ImprovementMoves,
                               run.Tolerance,
                               run.ToleranceLine ? *run.ToleranceLine + 1ULL : 0ULL};
+  // Never longer, as the check reads both programs: the order's own measure
+  // stands or falls with the reading it was planned on.
+  gcode::check::CheckResult& judged = result.check->result;
+  const Extended slack = 1e-9L * std::max(1.0L, judged.InputTravel);
+  if (judged.Same && judged.OutputTravel > judged.InputTravel + slack) {
+    char text[128];
+    std::snprintf(text, sizeof text, "tool-up travel grows from %.4Lf to %.4Lf",
+                  judged.InputTravel, judged.OutputTravel);
+    judged.Same = false;
+    judged.Differences.push_back({0, 0, text});
+  }
   result.travel = Travel{run.TravelBefore, run.TravelAfter};
   result.recordsEmitted = static_cast<std::int64_t>(run.Strokes);
   if (!result.check->result.Same) return result;

@@ -274,6 +274,10 @@ void Reader::Move(const LineWords& words, std::uint64_t line) {
   const bool downAtEnd = Down(to[2], kind);
   if (!downAtStart && !downAtEnd) {
     NoteTravel(from, to, line);
+    if (from[0].Known && from[1].Known && to[0].Known && to[1].Known) {
+      const Extended dx = to[0].Value - from[0].Value, dy = to[1].Value - from[1].Value;
+      out_.TravelXY += std::sqrt(dx * dx + dy * dy);
+    }
     return;
   }
   ++out_.CuttingMoves;

@@ -77,6 +77,9 @@ struct CheckReading {
   std::vector<CheckTextLine> Kept;
   std::vector<CheckTextLine> Barriers;
   TravelHeights Lowest;
+  // The XY length of the tool-up moves between known points (arcs by their
+  // chord): the program's travel as this reading sees it.
+  Extended TravelXY = 0.0L;
   std::vector<PendingArc> Arcs;
   int Decimals = 0;  // the most digits after the point in any X Y Z I J K word
   std::uint64_t Lines = 0;

@@ -314,6 +314,7 @@ CheckResult CheckSameCut(CheckInput&& prepared, std::string_view output) {
   // The keys alone tell whether the cuts are the same; only where they are
   // not are both sides read again with their lines, to name the moves.
   const std::uint64_t compared = in.CuttingMoves;
+  const Extended inputTravel = in.TravelXY, outputTravel = out.TravelXY;
   const std::uint64_t tooLowLine = out.TooLowLine;
   const Extended tooLowZ = out.TooLowZ;
   if (!SameKeys(in, out)) {
@@ -329,7 +330,10 @@ CheckResult CheckSameCut(CheckInput&& prepared, std::string_view output) {
   if (tooLowLine != 0) {
     findings.push_back({messages::kTravelTooLow, 0, tooLowLine, {}, ZText(tooLowZ)});
   }
-  return Describe(input, output, std::move(findings), max, compared);
+  CheckResult result = Describe(input, output, std::move(findings), max, compared);
+  result.InputTravel = inputTravel;
+  result.OutputTravel = outputTravel;
+  return result;
 }
 
 }  // namespace vellicor::gcode::check

@@ -76,6 +76,9 @@ struct CheckResult {
   // The check cannot read the input or the output at all (the difference
   // says why): it has compared no cuts.
   bool Unreadable = false;
+  // The tool-up XY travel of each, as the check reads them (see
+  // CheckReading::TravelXY).
+  Extended InputTravel = 0.0L, OutputTravel = 0.0L;
 };
 
 CheckResult CheckSameCut(std::string_view input, std::string_view output, const ToolRule& rule,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,6 +277,25 @@ TEST_P(CheckSameCutTest, JudgesTheOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, CheckSameCutTest, ::testing::ValuesIn(Rows()),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The travel each side makes as the check reads it: tool-up XY moves between
+// known points only (the first, from where the machine stands unknown, is
+// not measured), arcs by their chord.
+TEST(CheckSameCutTravel, MeasuresEachSidesToolUpTravel) {
+  const std::string input =
+      "G21\nG90\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F100\nG1 X10 Y0\nG0 Z5\nG0 X10 Y20\nG1 Z-1\n"
+      "G1 X20 Y20\nG0 Z5\nG0 X0 Y0\nM2\n";
+  // The same two strokes in the other order, ending where the input does.
+  const std::string output =
+      "G21\nG90\nG0 Z5\nG0 X10 Y20\nG1 Z-1 F100\nG1 X20 Y20\nG0 Z5\nG0 X0 Y0\nG1 Z-1\n"
+      "G1 X10 Y0\nG0 Z5\nG0 X0 Y0\nM2\n";
+  const auto result = CheckSameCut(input, output, fx::ZRule(), CheckOptions{});
+  EXPECT_TRUE(result.Same);
+  // Input: (10,0) to (10,20) is 20, (20,20) to (0,0) is 28.28...
+  EXPECT_NEAR(static_cast<double>(result.InputTravel), 20.0 + std::sqrt(800.0), 1e-9);
+  // Output: (20,20) to (0,0), then (10,0) to (0,0).
+  EXPECT_NEAR(static_cast<double>(result.OutputTravel), std::sqrt(800.0) + 10.0, 1e-9);
+}
 
 }  // namespace
 }  // namespace vellicor::gcode::check
