@@ -91,7 +91,10 @@ OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& optio
     judged.Same = false;
     judged.Differences.push_back({0, 0, text});
   }
-  result.travel = Travel{run.TravelBefore, run.TravelAfter};
+  // The travel reported is the programs' own, as the check read them (the
+  // order's measure leaves out legs from or to where the machine stands
+  // unknown, and counts legs the files make in lines the order keeps).
+  result.travel = Travel{judged.InputTravel, judged.OutputTravel};
   result.recordsEmitted = static_cast<std::int64_t>(run.Strokes);
   if (!result.check->result.Same) return result;
   result.linesWritten = CountLines(run.Output);

@@ -6,6 +6,7 @@
 
 #include "gcode/order/Planner.h"
 #include "gcode/order/StrokeOrder.h"
+#include "gcode/read/Interpreter.h"
 #include "gcode/read/Words.h"
 
 namespace vellicor::gcode {
@@ -21,6 +22,53 @@ bool NamesXY(std::string_view text, const Reading& reading, std::uint32_t first,
     if (w.Has('X') || w.Has('Y')) return true;
   }
   return false;
+}
+
+// Where a line that stays in place sends the machine after group g's last
+// stroke, naming both X and Y, before the next strokes (a closing "G00 X0.
+// Y0." after the M5): that leg is the file's travel too, so the order aims
+// there. Nothing where the position is lost or its frame changes first.
+std::optional<PlanPoint> ExitAfter(std::string_view text, const Reading& reading,
+                                   std::size_t g) {
+  const Group& group = reading.Groups[g];
+  const Stroke& last = reading.Strokes[group.FirstStroke + group.StrokeCount - 1];
+  std::uint32_t end = static_cast<std::uint32_t>(reading.Table.Lines.size());
+  for (std::size_t h = g + 1; h < reading.Groups.size(); ++h) {
+    if (reading.Groups[h].StrokeCount == 0) continue;
+    end = reading.Strokes[reading.Groups[h].FirstStroke].FirstLine;
+    break;
+  }
+  MachineState state;
+  state.Modal = group.EndModal;
+  state.X = last.End.X;
+  state.Y = last.End.Y;
+  state.Known = MachineState::kX | MachineState::kY;
+  if (group.EndHasZ) {
+    state.Z = group.EndZ;
+    state.Known |= MachineState::kZ;
+  }
+  for (std::uint32_t i = last.LastLine + 1; i < end; ++i) {
+    const Words words = ParseWords(LineText(text, reading.Table.Lines[i]));
+    if (words.Problem != nullptr) return std::nullopt;
+    const LineMeaning meaning = Interpret(state, words);
+    if (meaning.Refusal != nullptr || !meaning.After.HasXY()) return std::nullopt;
+    switch (meaning.Barrier) {
+      case BarrierKind::Offset: case BarrierKind::Homing: case BarrierKind::MachineCoords:
+      case BarrierKind::Probe: case BarrierKind::Units: case BarrierKind::Jog:
+      case BarrierKind::SystemCommand: case BarrierKind::UnknownCode:
+        return std::nullopt;
+      default: break;
+    }
+    if (meaning.Has(LineMeaning::kMovesXY)) {
+      if (!meaning.Has(LineMeaning::kFullXY) ||
+          meaning.After.Modal.Distance == DistanceMode::Relative) {
+        return std::nullopt;
+      }
+      return PlanPoint{meaning.After.X, meaning.After.Y};
+    }
+    state = meaning.After;
+  }
+  return std::nullopt;
 }
 
 // For each group, the earlier group with strokes it is linked to, if any.
@@ -99,6 +147,9 @@ Extended ChainTravel(const std::vector<PlanResult>& plans, const Chain& next, st
 
 std::vector<PlanResult> PlanAllGroups(std::string_view text, const Reading& reading,
                                       std::vector<PlanGroup>& groups, const PlanOptions& options) {
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (!groups[g].Strokes.empty() && !groups[g].Exit) groups[g].Exit = ExitAfter(text, reading, g);
+  }
   const Chain links = Links(text, reading, groups);
   Chain next(groups.size());  // the group linked to it
   for (std::size_t g = 0; g < groups.size(); ++g) {
