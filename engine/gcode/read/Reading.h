@@ -123,6 +123,10 @@ struct Group {
   Modes EndModal;            // the modal state after the last stroke's LastLine in the input
   Extended EndZ = 0.0L;      // the Z there (meaningful when EndHasZ)
   bool EndHasZ = false;
+  // The highest Z the input's tool-up XY moves in the group went at (known
+  // heights only): a travel longer than the file's own into a stroke goes
+  // there, not at a hop's height.
+  std::optional<Extended> HighestTravelZ;
 };
 
 // How the file writes what the writer adds, so its lines look like the file's.

@@ -192,6 +192,8 @@ void StrokeBuilder::NoteUpMove(const LineMeaning& meaning, const MachineState& b
     const Extended low = std::min(before.Z, after.Z);
     lower(r_.LowestTravelZ, low);
     lower(lowestUpZ_, low);
+    const Extended high = std::max(before.Z, after.Z);
+    if (!highestTravelZ_ || high > *highestTravelZ_) highestTravelZ_ = high;
   } else {
     lower(lowestUpZ_, after.Z);
   }
@@ -663,6 +665,7 @@ void StrokeBuilder::CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine
   g.StrokeCount = strokeEnd - groupFirstStroke_;
   g.Barrier = barrier;
   g.Start = groupStart_;
+  g.HighestTravelZ = highestTravelZ_;
   if (any) {
     if (afterClose_ == AfterClose::Full) g.Exit = exit_;
     if (afterClose_ == AfterClose::Partial) KeepLast(KeptReason::PositionAfter);
@@ -682,6 +685,7 @@ void StrokeBuilder::CloseGroup(std::uint32_t lastLine, std::optional<BarrierLine
   lowFromUnknown_ = false;
   leadFirst_.reset();
   groupStart_.reset();
+  highestTravelZ_.reset();
 }
 
 void StrokeBuilder::SplitKept() {

@@ -137,6 +137,7 @@ class StrokeBuilder {
   // The lowest Z a tool-up move from a known height has reached so far (a
   // travel in XY both its ends' heights, a vertical move where it goes).
   std::optional<Extended> lowestUpZ_;
+  std::optional<Extended> highestTravelZ_;  // in the group so far, see Group::HighestTravelZ
   std::optional<std::uint32_t> leadFirst_;
   std::optional<XY> groupStart_;
   // The first XY move after the last stroke closed: none yet, naming both X and Y, or not.

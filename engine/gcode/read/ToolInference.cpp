@@ -326,6 +326,11 @@ MachineKind MachineForRule(const ToolRule& rule, const FileFacts& f, std::string
       reason = "Z goes below 0 with the spindle on";
       return MachineKind::Mill;
     }
+    // Its zero on the table: a router cutting above Z0 turns its spindle too.
+    if (f.Spindle && f.AnyZ && *rule.ZDownAtOrBelow > 0.0L) {
+      reason = "Z lifts a tool that a spindle turns";
+      return MachineKind::Mill;
+    }
     // A pen draws at one height; a cutter without M3 in the file (a router
     // switched by hand) cuts in passes, at several depths, and one pass must
     // not be cut before the one above it.

@@ -1,5 +1,6 @@
 #include "gcode/write/Write.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,8 +78,6 @@ void TravelMove(WrittenProgram& out, const Modes& expected, std::optional<XY> to
   out.Add(line);
 }
 
-// `floor`: the lowest height the input travelled at in XY, where Z tells up
-// from down (Reading::LowestTravelZ).
 // The switches (and power) set as the stroke was approached, so that a
 // move to `there` goes with the tool up. A stroke cut before the file sets
 // any S expects a laser switched by S alone off, as a controller starts:
@@ -93,8 +92,13 @@ void SwitchUp(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke,
   }
 }
 
+// Where Z tells up from down: `floor`, the lowest height the input
+// travelled at in XY (Reading::LowestTravelZ); `clearance`, the height to
+// travel at where this leg is longer than the file's own into the stroke
+// (Group::HighestTravelZ: a hop's height serves short hops only).
 void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke,
-                 const Modes& expected, XY to, std::optional<Extended> floor) {
+                 const Modes& expected, XY to, std::optional<Extended> floor,
+                 std::optional<Extended> clearance) {
   const MachineState& now = out.State();
   if (stroke.HasZ && (!now.HasZ() || now.Z < stroke.ApproachZ)) {
     TravelMove(out, expected, std::nullopt, stroke.ApproachZ);
@@ -106,9 +110,12 @@ void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke
     // A stroke approached where the input had no travel before it (the
     // first after a barrier that left the tool low) is reached at the
     // file's travel height, never lower than the input travelled.
-    if (stroke.HasZ && floor && now.HasZ() && now.Z < *floor) {
-      TravelMove(out, expected, std::nullopt, *floor);
+    std::optional<Extended> lift;
+    if (floor && now.HasZ() && now.Z < *floor) lift = floor;
+    if (clearance && now.HasZ() && now.Z < *clearance && (!lift || *clearance > *lift)) {
+      lift = clearance;
     }
+    if (stroke.HasZ && lift) TravelMove(out, expected, std::nullopt, *lift);
     // Where the file switches the tool off on its travel lines ("G0 X Y S0",
     // K40 Whisperer), a travel written anew would go with it still on: the
     // power and switches are set first as the stroke was approached.
@@ -151,8 +158,30 @@ bool AnyMoveDown(std::string_view text, const Reading& reading, MachineState sta
   return false;
 }
 
+Extended Distance(XY a, XY b) {
+  const Extended dx = b.X - a.X, dy = b.Y - a.Y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The height a travel to `to` goes at, where it is longer than the file's
+// own leg into the stroke (from the stroke before it in the file, or from
+// where the group starts): see WriteTravel.
+std::optional<Extended> ClearanceFor(const WrittenProgram& out, const Reading& reading,
+                                     const Group& group, const Stroke& stroke, XY to) {
+  if (!reading.Rule.ZDownAtOrBelow || !group.HighestTravelZ) return std::nullopt;
+  const MachineState& now = out.State();
+  if (!now.HasXY()) return group.HighestTravelZ;
+  const auto k = static_cast<std::uint32_t>(&stroke - reading.Strokes.data());
+  const std::optional<XY> from = k > group.FirstStroke ? reading.Strokes[k - 1].End : group.Start;
+  if (from && !(Distance(XY{now.X, now.Y}, to) > Distance(*from, stroke.Start))) {
+    return std::nullopt;
+  }
+  return group.HighestTravelZ;
+}
+
 void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& reading,
-                 const Stroke& stroke, bool reversed, std::vector<RunLine>& run) {
+                 const Group& group, const Stroke& stroke, bool reversed,
+                 std::vector<RunLine>& run) {
   // The lead's lines before its first travel line go before the new travel,
   // the rest after it, so a comment on the plunge stays next to it.
   std::uint32_t firstTravel = stroke.FirstLine;
@@ -181,7 +210,9 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
   }
   const std::optional<Extended> floor =
       reading.Rule.ZDownAtOrBelow ? reading.LowestTravelZ : std::nullopt;
-  WriteTravel(out, reading.Rule, stroke, expected, reversed ? stroke.End : stroke.Start, floor);
+  const XY to = reversed ? stroke.End : stroke.Start;
+  WriteTravel(out, reading.Rule, stroke, expected, to, floor,
+              ClearanceFor(out, reading, group, stroke, to));
   copyLead(firstTravel, stroke.OwnLine);
   // A reversed stroke's moves carry their own G word, feed and power.
   const std::size_t relying = reversed ? FirstXYMove(run) : run.size();
@@ -308,7 +339,7 @@ void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& 
   CopyLines(out, text, reading, group.FirstLine, first.FirstLine);
   std::vector<RunLine> run;
   for (std::size_t pos = 0; pos < plan.Order.size(); ++pos) {
-    WriteStroke(out, text, reading, reading.Strokes[group.FirstStroke + plan.Order[pos]],
+    WriteStroke(out, text, reading, group, reading.Strokes[group.FirstStroke + plan.Order[pos]],
                 plan.Reversed[pos], run);
   }
   RestoreEndHeight(out, text, reading, g, last);

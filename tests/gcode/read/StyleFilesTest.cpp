@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"avid-mach4-bedzero-dust.tap", "down below Z25", "5/8, kept:"},
         StyleCase{"opencncpilot-heightmap-3018.nc", "down below Z2", "4/1, kept:"},
         StyleCase{"solidcam-fanuc-face-contour.nc", "down below Z2", "5/10, kept:"},
+        StyleCase{"grbl-router-bed-zero.nc", "down below Z23", "3/1, kept:"},
         StyleCase{"estlcam-router.nc", kZ, "10/1, kept:"},
         StyleCase{"flatcam-drill.gcode", kZ, "20/5, kept:"},
         // M03 and its warm-up G4 P1 come before the first travel: the head's.

@@ -85,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         InferenceCase{"styles/avid-mach4-bedzero-dust.tap", "mill", "z:21"},
         InferenceCase{"styles/opencncpilot-heightmap-3018.nc", "mill", "z:0.2101"},
         InferenceCase{"styles/solidcam-fanuc-face-contour.nc", "mill", "z:0.5"},
+        // Z zero on the table, all cuts above it, a spindle turning: a
+        // router, not a pen (whose cuts would be drawn from their other end).
+        InferenceCase{"styles/grbl-router-bed-zero.nc", "mill", "z:15"},
         // Knives and drills were taken for pens: a knife's cut drawn from its
         // other end is another cut.
         InferenceCase{"styles/marlin-dragknife-z02.gcode", "knife", "z:0.2"},

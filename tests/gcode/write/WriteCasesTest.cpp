@@ -94,6 +94,21 @@ const std::vector<WriteCase>& Cases() {
        "1,0",
        "G21\nG90\nG0 Z5\nG0 X30 Y0\nG1 Z-1 F100\nG1 X40 Y0 F400\nG2 X45 Y0 Z1 I2.5 J0\n"
        "G0 Z5\nG0 X0 Y0\nG1 Z-1 F100\nG1 X10 Y0 F400\nG0 Z5\nG0 Z5\nM5\nG0 X0 Y0\nM2\n"},
+      // Hops at Z.5 within a row, Z10 between rows: moved, a stroke's travel
+      // longer than the file's own hop into it goes at Z10, the height the
+      // file crossed the rows at, not at the hop's (a clamp may stand there).
+      {"long_travel_at_the_groups_travel_height_not_a_hops",
+       "G21 G90 G17 G94\nG0 Z10.\nM3 S20000\n(row 1)\nG0 X100. Y80.\nG0 Z.5\n"
+       "G1 Z-.2 F60.\nG1 X101. F300.\nG0 Z.5\nG0 X110. Y80.\nG1 Z-.2 F60.\n"
+       "G1 X111. F300.\nG0 Z10.\n(row 2)\nG0 X5. Y5.\nG0 Z.5\nG1 Z-.2 F60.\n"
+       "G1 X6. F300.\nG0 Z.5\nG0 X15. Y5.\nG1 Z-.2 F60.\nG1 X16. F300.\nG0 Z10.\nM5\n"
+       "G0 X0. Y0.\nM2\n",
+       "1,0,3,2",
+       "G21 G90 G17 G94\nG0 Z10.\nM3 S20000\nG0 X110. Y80.\nG0 Z0.5\nG1 Z-.2 F60.\n"
+       "G1 X111. F300.\nG0 Z10.\n(row 1)\nG0 X100. Y80.\nG0 Z.5\nG1 Z-.2 F60.\n"
+       "G1 X101. F300.\nG0 Z.5\nG0 Z10.\nG0 X15. Y5.\nG0 Z0.5\nG1 Z-.2 F60.\n"
+       "G1 X16. F300.\nG0 Z10.\n(row 2)\nG0 X5. Y5.\nG0 Z.5\nG1 Z-.2 F60.\n"
+       "G1 X6. F300.\nG0 Z.5\nG0 Z10.\nM5\nG0 X0. Y0.\nM2\n"},
       // A laser whose power is S alone (S1 is off): reversed, the power-on
       // stays first and the power-off last; the first move back carries the
       // G1 and the F2000 it had in the input.

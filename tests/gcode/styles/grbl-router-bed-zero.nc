@@ -1,0 +1,19 @@
+(grbl router - Z zero on the spoilboard, 18mm stock, slots 3mm deep)
+G21 G90 G17
+G0 Z23
+M3 S18000
+G0 X100 Y80
+G1 Z15 F200
+G1 X150 F800
+G0 Z23
+G0 X10 Y10
+G1 Z15 F200
+G1 X60 F800
+G0 Z23
+G0 X155 Y85
+G1 Z15 F200
+G1 X200 F800
+G0 Z23
+M5
+G0 X0 Y0
+M30
