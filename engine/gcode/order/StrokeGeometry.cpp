@@ -109,6 +109,18 @@ bool IsClosed(const PlanStroke& stroke, Extended tolerance) {
   const auto returns = [&](std::size_t i, std::size_t j) {
     return along[j] - along[i] > gap && Squared(path[i], path[j]) <= limit;
   };
+  // A contour that runs on past where it began (a torch's overcut) passes
+  // its start in the middle of a segment; a lead-out may end on one.
+  const std::size_t last = path.size() - 1;
+  for (std::size_t k = 1; k < last; ++k) {
+    if (along[k] > gap && PointSegmentSquaredDistance(path[0], path[k], path[k + 1]) <= limit) {
+      return true;
+    }
+    if (along[last] - along[k] > gap &&
+        PointSegmentSquaredDistance(path[last], path[k - 1], path[k]) <= limit) {
+      return true;
+    }
+  }
   if (path.size() <= kShort) {
     for (std::size_t j = 0; j < path.size(); ++j) {
       for (std::size_t i = 0; i < j; ++i) {

@@ -16,8 +16,10 @@
 //   ends.
 // - Closed: a path is closed when one of its points comes back within the
 //   tolerance of an earlier point of the path that lies more than four
-//   tolerances of path length before it. So a contour entered by a lead-in or
-//   left by a lead-out is closed, as is one whose end meets its start.
+//   tolerances of path length before it, or its first point within the
+//   tolerance of a later segment, or its last point of an earlier one, as far
+//   along. So a contour entered by a lead-in or left by a lead-out is closed,
+//   as is one whose end meets its start or that runs on past it (an overcut).
 // - Inside: a stroke lies inside a closed stroke when its bounding box lies
 //   within the closed stroke's and its start point lies inside the closed
 //   stroke's path, closed by a segment from its end back to its start, by the

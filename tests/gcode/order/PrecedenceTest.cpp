@@ -84,6 +84,12 @@ std::vector<PrecedenceCase> PrecedenceCases() {
        {PathStroke(SquarePath(0, 0, 20), -1), PathStroke(SquarePath(8, 8, 4), -1)}, {}},
       {"outline with lead-in and lead-out is closed",
        {PathStroke({{5, 5}, {6, 6}}, -1), PathStroke(leads, -1)}, {{0, 1}}},
+      // A torch's overcut: the contour starts mid-edge and runs 3 past where
+      // it began, no point of it within the tolerance of its first.
+      {"outline overcut past a start mid-edge is closed",
+       {PathStroke({{5, 5}, {6, 6}}, -1),
+        PathStroke({{0, 10}, {0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 7}}, -1)},
+       {{0, 1}}},
       {"open outline has no inside",
        {PathStroke({{5, 5}, {6, 6}}, -1),
         PathStroke({{0, 20}, {0, 0}, {20, 0}, {20, 20}}, -1)},
