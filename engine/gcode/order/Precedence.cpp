@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 
+#include "gcode/order/ClosedChains.h"
 #include "gcode/order/PairTests.h"
 #include "gcode/order/StrokeGeometry.h"
 
@@ -292,6 +293,30 @@ void FindInside(const std::vector<PlanStroke>& strokes, const Extent& extent, Ex
           PlanPoint innerFallback[2];
           if (LiesInside(PathOf(strokes[inner], innerFallback), boxes[inner], path, boxes[c])) {
             pairs.emplace_back(inner, c);
+          }
+        }
+      }
+    }
+  }
+  // Outlines of loose strokes end to end: what the file cuts inside one
+  // before a stroke of it stays before that stroke.
+  for (const ClosedChain& chain : FindClosedChains(strokes, tolerance)) {
+    const PathBox box = BoxOfPath(chain.Path);
+    const std::uint32_t last = chain.Strokes.back();
+    const std::int64_t c0 = grid.Column(static_cast<double>(box.MinX));
+    const std::int64_t c1 = grid.Column(static_cast<double>(box.MaxX));
+    for (std::int64_t r = grid.Row(static_cast<double>(box.MinY));
+         r <= grid.Row(static_cast<double>(box.MaxY)); ++r) {
+      for (std::uint64_t k = grid.Key(c0, r); k <= grid.Key(c1, r); ++k) {
+        for (std::uint32_t i = cellStart[k]; i < cellStart[k + 1] && byCell[i] < last; ++i) {
+          const std::uint32_t inner = byCell[i];
+          if (std::binary_search(chain.Strokes.begin(), chain.Strokes.end(), inner)) continue;
+          PlanPoint innerFallback[2];
+          if (!LiesInside(PathOf(strokes[inner], innerFallback), boxes[inner], chain.Path, box)) {
+            continue;
+          }
+          for (const std::uint32_t c : chain.Strokes) {
+            if (c > inner) pairs.emplace_back(inner, c);
           }
         }
       }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/NearestPoint.h"
+#include "gcode/order/ClosedChains.h"
 #include "gcode/order/GreedyOrder.h"
 #include "gcode/order/StrokeGeometry.h"
 
@@ -97,7 +98,21 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> PlainPrecedencePairs(
       }
     }
   }
+  for (const ClosedChain& chain : FindClosedChains(strokes, tolerance)) {
+    PlanStroke loop;
+    loop.Path = chain.Path;
+    loop.Start = chain.Path.front();
+    loop.End = chain.Path.back();
+    for (std::uint32_t a = 0; a < strokes.size(); ++a) {
+      if (std::count(chain.Strokes.begin(), chain.Strokes.end(), a) > 0) continue;
+      if (!LiesInside(strokes[a], loop)) continue;
+      for (const std::uint32_t b : chain.Strokes) {
+        if (b > a) pairs.emplace_back(a, b);
+      }
+    }
+  }
   std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   return pairs;
 }
 

@@ -90,6 +90,17 @@ std::vector<PrecedenceCase> PrecedenceCases() {
        {PathStroke({{5, 5}, {6, 6}}, -1),
         PathStroke({{0, 10}, {0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 7}}, -1)},
        {{0, 1}}},
+      // A DXF of loose lines: the square's four sides as four strokes, in
+      // no order along the loop, two of them drawn against it.
+      {"outline of four loose lines holds what is cut before it",
+       {PathStroke({{5, 5}, {6, 6}}, -1), PathStroke({{0, 0}, {20, 0}}, -1),
+        PathStroke({{20, 20}, {0, 20}}, -1), PathStroke({{20, 0}, {20, 20}}, -1),
+        PathStroke({{0, 20}, {0, 0}}, -1)},
+       {{0, 1}, {0, 2}, {0, 3}, {0, 4}}},
+      {"three loose sides hold nothing",
+       {PathStroke({{5, 5}, {6, 6}}, -1), PathStroke({{0, 0}, {20, 0}}, -1),
+        PathStroke({{20, 0}, {20, 20}}, -1), PathStroke({{20, 20}, {0, 20}}, -1)},
+       {}},
       {"open outline has no inside",
        {PathStroke({{5, 5}, {6, 6}}, -1),
         PathStroke({{0, 20}, {0, 0}, {20, 0}, {20, 20}}, -1)},

@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"opencncpilot-heightmap-3018.nc", "down below Z2", "4/1, kept:"},
         StyleCase{"solidcam-fanuc-face-contour.nc", "down below Z2", "5/10, kept:"},
         StyleCase{"grbl-router-bed-zero.nc", "down below Z23", "3/1, kept:"},
+        // Plasma gaskets with lead-ins and overcuts; a laser's outlines of
+        // loose DXF lines: their holes stay before them (order tests).
+        StyleCase{"estlcam-plasma-gasket-grid.nc", kOnOff, "24/1, kept:"},
+        StyleCase{"dxf2gcode-laser-exploded-lines.ngc", kOnOff, "15/2, kept:"},
         StyleCase{"estlcam-router.nc", kZ, "10/1, kept:"},
         StyleCase{"flatcam-drill.gcode", kZ, "20/5, kept:"},
         // M03 and its warm-up G4 P1 come before the first travel: the head's.
