@@ -7,12 +7,15 @@
 // runs it.
 //
 // A line is one when, after blanks, its first token is a letter, then a
-// letter or '_', then letters, digits or '_'; the token holds a '_' or the
-// line a "NAME=VALUE" argument; and the line is no statement of a macro
+// letter or '_', then letters, digits or '_'; the token holds a '_', is
+// Klipper's PAUSE or RESUME, or the line holds a "NAME=VALUE" argument; and
+// the line is no statement of a macro
 // language (Fanuc's GOTO and WHILE, RepRapFirmware's if, while, var, set,
 // ...), nor holds parameters or expressions ('#', '[', '{'): those steer
 // what runs, which the mode cannot follow, so they stay refused. So does
-// "GO0 X10" (a letter O for a zero).
+// "GO0 X10" (a letter O for a zero). A host's own command ("@pause" to
+// OctoPrint, '@' and a letter) is one too: the host acts on it and never
+// sends it to the machine.
 
 #include <algorithm>
 #include <array>
@@ -25,6 +28,7 @@ namespace vellicor::gcode {
 inline bool IsFirmwareCommand(std::string_view line, std::size_t start) {
   const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (start + 1 < line.size() && line[start] == '@' && letter(line[start + 1])) return true;
   if (start + 1 >= line.size() || !letter(line[start]) ||
       !(letter(line[start + 1]) || line[start + 1] == '_')) {
     return false;
@@ -44,7 +48,8 @@ inline bool IsFirmwareCommand(std::string_view line, std::size_t start) {
   std::string token(line.substr(start, end - start));
   for (char& c : token) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   if (std::find(kStatements.begin(), kStatements.end(), token) != kStatements.end()) return false;
-  return underscore || line.find('=', end) != std::string_view::npos;
+  return underscore || token == "pause" || token == "resume" ||
+         line.find('=', end) != std::string_view::npos;
 }
 
 }  // namespace vellicor::gcode

@@ -84,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"KlipperCommand", "SET_SERVO SERVO=pen ANGLE=90", F::Dollar, ""},
         WordsCase{"NamedCommandWithArgument", "  RESPOND MSG=done", F::Dollar, ""},
         WordsCase{"NamedCommandAlone", "CANCEL_PRINT", F::Dollar, ""},
+        // A pen change's pause: Klipper's PAUSE, OctoPrint's own @pause.
+        WordsCase{"KlipperPause", "PAUSE", F::Dollar, ""},
+        WordsCase{"HostCommand", "@pause", F::Dollar, ""},
         WordsCase{"LetterOForZeroStaysAnError", "GO0 X10", F::Words,
                   Problem(messages::kWordWithoutNumber)},
         // Statements that steer what runs stay refused, never passed over.
