@@ -238,6 +238,10 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
     line.Kind = CheckLineKind::Percent;
     return;
   }
+  // An MS-DOS end-of-file mark (Ctrl-Z) on its own: nothing to a controller.
+  if (text.find_first_not_of("\x1a \t", pos) == std::string_view::npos) {
+    return;
+  }
   if (pos < text.size() && (text[pos] == '$' || IsFirmwareCommand(text, pos))) {
     line.Kind = CheckLineKind::Dollar;
     return;

@@ -212,6 +212,11 @@ Words ParseWords(std::string_view line) {
     w.Form = LineForm::Percent;
     return w;
   }
+  // An MS-DOS end-of-file mark (Ctrl-Z) on its own: nothing to a controller.
+  if (i < n && line.find_first_not_of("\x1a \t", i) == std::string_view::npos) {
+    w.Form = LineForm::Blank;
+    return w;
+  }
   if (i < n && (line[i] == '$' || IsFirmwareCommand(line, i))) {
     w.Form = LineForm::Dollar;
     w.Jog = line[i] == '$' && i + 1 < n && (line[i + 1] == 'J' || line[i + 1] == 'j');
