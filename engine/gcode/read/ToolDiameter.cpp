@@ -86,6 +86,27 @@ bool NumberedToolName(std::string_view text, std::size_t brace) {
   return k < brace && text[k] == '=';
 }
 
+// "{60 deg 12.7 mm}" (a V-bit): the first size in the braces that is no
+// angle.
+std::optional<Extended> BracedSize(std::string_view text, std::size_t at, UnitsCode units) {
+  const std::size_t close = text.find('}', at);
+  const std::size_t end = close == std::string_view::npos ? text.size() : close;
+  while (at < end) {
+    at = SkipBlanks(text, at);
+    std::size_t after = at;
+    if (!DecimalAt(text, after)) return std::nullopt;
+    const std::size_t unit = SkipBlanks(text, after);
+    if (!WordAt(text, unit, "deg") && !(unit < text.size() && text[unit] == '\xb0') &&
+        !WordAt(text, unit, "\xc2\xb0")) {
+      return SizeAt(text, at, units);
+    }
+    at = unit;
+    while (at < end && IsLetter(text[at])) ++at;
+    while (at < end && (text[at] == '\xc2' || text[at] == '\xb0')) ++at;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Extended> DiameterNamedIn(std::string_view comment, UnitsCode units) {
@@ -98,11 +119,16 @@ std::optional<Extended> DiameterNamedIn(std::string_view comment, UnitsCode unit
     } else if (c == 'd' && WordAt(comment, at, "dia")) {
       std::size_t k = at + 3;
       if (WordAt(comment, at, "diameter")) k = at + 8;
+      if (k < comment.size() && comment[k] == '.') ++k;  // "DIA. 6.35"
       k = SkipBlanks(comment, k);
       if (k < comment.size() && (comment[k] == ':' || comment[k] == '=')) ++k;
       Widen(largest, SizeAt(comment, SkipBlanks(comment, k), units));
     } else if (c == '{' && NumberedToolName(comment, at)) {
-      Widen(largest, SizeAt(comment, SkipBlanks(comment, at + 1), units));
+      Widen(largest, BracedSize(comment, at + 1, units));
+    } else if (c == 'd' && at + 1 < comment.size() && IsDigit(comment[at + 1]) &&
+               (at == 0 || !IsLetter(comment[at - 1])) && NamesATool(comment, at)) {
+      // "T1 D6.35 CR0." (a post that leaves out the '=').
+      Widen(largest, SizeAt(comment, at + 1, units));
     } else if (c == 't' && WordAt(comment, at, "tool/mill,")) {
       // "TOOL/MILL,3.18,0.00,0.00,0.00" (APT, Carbide Create): the diameter first.
       Widen(largest, SizeAt(comment, SkipBlanks(comment, at + 10), units));

@@ -46,6 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         DiameterCase{"FractionInAMillimetreFile", "2 = Ball Nose {1/4\"}", kMm, "6.35"},
         DiameterCase{"MeshcamToolLine", "TOOL: 0.1250 in. Ball end mill", kInch, "0.125"},
         DiameterCase{"AptToolMill", "TOOL/MILL,3.18,0.00,0.00,0.00", kMm, "3.18"},
+        DiameterCase{"ToolLineWithoutEquals", "T1 D6.35 CR0.", kMm, "6.35"},
+        DiameterCase{"DiaWithAPoint", "TOOL DIA. 6.35", kMm, "6.35"},
+        // A V-bit's angle comes before its diameter: it is no size.
+        DiameterCase{"VBitAngleInBraces", "1 = V-Bit {60 deg 12.7 mm}", kMm, "12.7"},
+        DiameterCase{"VBitAngleOnly", "2 = V-Bit {90 deg}", kMm, ""},
         // Texts that name no diameter.
         DiameterCase{"DEqualsWithoutATool", "OFFSET D=6", kMm, ""},
         DiameterCase{"DiagonalIsNoDiameter", "diagonal 5", kMm, ""},
