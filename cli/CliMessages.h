@@ -97,6 +97,8 @@ inline constexpr const char* kReportLinesWritten = "  lines written     ";
 inline constexpr const char* kReportRapidTravel = "  rapid travel XY   ";
 inline constexpr const char* kReportNoTravelBefore = " (no rapid travel before)";
 inline constexpr const char* kReportSaving = " (saving ";  // then the percentage and "%)"
+inline constexpr const char* kReportKeptWholeFile =
+    "  order             the file's own: the new one travelled further as read back";
 inline constexpr const char* kReportTolerance = "  overlap distance  ";
 inline constexpr const char* kReportToleranceNamed = " (the tool diameter named at line ";
 inline constexpr const char* kReportTime = "  time              ";

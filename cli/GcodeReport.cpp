@@ -49,6 +49,7 @@ std::string FormatHumanGcodeReport(const std::string& input, const OptimizeResul
     << g.strokesReversed << ")\n";
   s << "  groups            " << g.groups << " (kept in file order " << g.groupsKeptInFileOrder
     << ")\n";
+  if (g.keptWholeFile) s << messages::kReportKeptWholeFile << '\n';
   s << "  improvement moves " << g.improvementMoves << '\n';
   if (g.precedence) {
     s << messages::kReportTolerance << gcode::DecimalText(g.tolerance, 4);
@@ -86,6 +87,7 @@ std::string FormatJsonGcodeReport(const std::string& input, const OptimizeResult
   j["strokes_reversed"] = g.strokesReversed;
   j["groups"] = g.groups;
   j["groups_kept_in_file_order"] = g.groupsKeptInFileOrder;
+  j["kept_whole_file"] = g.keptWholeFile;
   j["improvement_moves"] = g.improvementMoves;
   if (g.precedence) {
     j["tolerance"] = Rounded(static_cast<double>(g.tolerance), 4);

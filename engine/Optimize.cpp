@@ -1,7 +1,6 @@
 #include "Optimize.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <future>
 #include <optional>
 #include <string>
@@ -80,16 +79,18 @@ OptimizeResult RunGcode(std::string_view input, const gcode::GcodeOptions& optio
                               run.GroupsKeptInFileOrder, run.ImprovementMoves,
                               run.Tolerance,
                               run.ToleranceLine ? *run.ToleranceLine + 1ULL : 0ULL};
-  // Never longer, as the check reads both programs: the order's own measure
-  // stands or falls with the reading it was planned on.
+  // Never longer, as the check reads both programs: where the order's own
+  // measure disagrees, the file keeps its own order, as a group does whose
+  // new order is no shorter.
   gcode::check::CheckResult& judged = result.check->result;
   const Extended slack = 1e-9L * std::max(1.0L, judged.InputTravel);
   if (judged.Same && judged.OutputTravel > judged.InputTravel + slack) {
-    char text[128];
-    std::snprintf(text, sizeof text, "tool-up travel grows from %.4Lf to %.4Lf",
-                  judged.InputTravel, judged.OutputTravel);
-    judged.Same = false;
-    judged.Differences.push_back({0, 0, text});
+    run.Output.assign(input.data(), input.size());
+    judged.OutputTravel = judged.InputTravel;
+    GcodeSummary& summary = *result.gcode;
+    summary.strokesMoved = summary.strokesReversed = summary.improvementMoves = 0;
+    summary.groupsKeptInFileOrder = summary.groups;
+    summary.keptWholeFile = true;
   }
   // The travel reported is the programs' own, as the check read them (the
   // order's measure leaves out legs from or to where the machine stands

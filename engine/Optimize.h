@@ -92,6 +92,10 @@ struct GcodeSummary {
   // diameter (0: the default or the user's).
   Extended tolerance = 0.0L;
   std::uint64_t toleranceLine = 0;
+  // The new order would have travelled further than the file, as the check
+  // reads both (the order's own measure disagreed): the file is written as
+  // it stands, every group in its own order.
+  bool keptWholeFile = false;
 };
 
 struct OptimizeResult {

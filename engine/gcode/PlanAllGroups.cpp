@@ -59,13 +59,12 @@ std::optional<PlanPoint> ExitAfter(std::string_view text, const Reading& reading
         return std::nullopt;
       default: break;
     }
-    if (meaning.Has(LineMeaning::kMovesXY)) {
-      if (!meaning.Has(LineMeaning::kFullXY) ||
-          meaning.After.Modal.Distance == DistanceMode::Relative) {
-        return std::nullopt;
-      }
-      return PlanPoint{meaning.After.X, meaning.After.Y};
-    }
+    // A move to both X and Y counts even where it stays put in the input:
+    // after another last stroke it moves.
+    const bool toBoth = meaning.Has(LineMeaning::kMoves) && meaning.Has(LineMeaning::kFullXY) &&
+                        meaning.After.Modal.Distance != DistanceMode::Relative;
+    if (toBoth) return PlanPoint{meaning.After.X, meaning.After.Y};
+    if (meaning.Has(LineMeaning::kMovesXY)) return std::nullopt;
     state = meaning.After;
   }
   return std::nullopt;
