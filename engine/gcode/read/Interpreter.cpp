@@ -343,10 +343,16 @@ LineMeaning Interpret(const MachineState& before, const Words& w) {
         SetBarrier(m, BarrierKind::Homing);
         st.Known = 0;
         break;
-      case 530:
+      case 530: {
+        // In machine coordinates: where the named axes end up in the work's
+        // is not known; the others stay where they were.
         SetBarrier(m, BarrierKind::MachineCoords);
-        st.Known = 0;
+        const auto named = static_cast<std::uint8_t>((w.Has('X') ? MachineState::kX : 0) |
+                                                     (w.Has('Y') ? MachineState::kY : 0) |
+                                                     (w.Has('Z') ? MachineState::kZ : 0));
+        st.Known &= static_cast<std::uint8_t>(~named);
         break;
+      }
       default: {  // G92 and its kin: the programmed position becomes the words' values
         SetBarrier(m, BarrierKind::Offset);
         if (nonModalG == 920) {

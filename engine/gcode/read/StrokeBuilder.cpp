@@ -58,7 +58,12 @@ void StrokeBuilder::Dispatch(std::uint32_t index, const Words& words, const Line
     // Only where the machine still stands where the last stroke left it.
     const bool atLastEnd =
         before.HasXY() && ((open_.Active && open_.HasCut) || (atLastEnd_ && !r_.Strokes.empty()));
+    // G53 moves only the axes it names: one naming X or Y leaves the other
+    // where the last stroke ended ("G53 G0 Z0." moves Z alone, straight up).
+    const bool machineXY = meaning.Barrier == BarrierKind::MachineCoords &&
+                           (words.Has('X') || words.Has('Y'));
     const bool takesPosition =
+        machineXY ||
         (meaning.Has(LineMeaning::kMoves) && MoveIsDown(rule_, before, meaning.After)) ||
         (atLastEnd && (meaning.Has(LineMeaning::kUnknownG) ||
                        (IsCannedCycle(meaning.After.Modal.Motion) && !words.Has('X') &&
@@ -168,7 +173,7 @@ void StrokeBuilder::Barrier(std::uint32_t index, BarrierKind kind, const Machine
   // end where it ended; so does a line that may cut as it moves ("G1 X5 Y6
   // G12", a drill cycle), whose cut starts there.
   const bool actsOnPosition = takesPosition || kind == BarrierKind::Offset ||
-                              kind == BarrierKind::MachineCoords || kind == BarrierKind::Jog;
+                              kind == BarrierKind::Jog;
   // The tool put down again after the last stroke's lift: the group after
   // the barrier cuts on from where that stroke ended.
   const bool downThere = lifts_ && MoveIsDown(rule_, before, before);

@@ -118,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"RelativeZ", "G90\nG0 X1 Y1 Z1\nG91", "G0 Z2", "G0 X1 Y1 Z3; moves z"},
         MeaningCase{"HomingForgetsPosition", kAt, "G28", "G0 X? Y? Z?; barrier: homing"},
         MeaningCase{"MarlinHomingBareAxes", kAt, "G28 X Y", "G0 X? Y? Z?; barrier: homing"},
-        MeaningCase{"MachineCoords", kAt, "G53 G0 Z0", "G0 X? Y? Z?; barrier: machine coordinates"},
+        // Only the axes G53 names leave the work's coordinates known.
+        MeaningCase{"MachineCoords", kAt, "G53 G0 Z0", "G0 X10 Y20 Z?; barrier: machine coordinates"},
+        MeaningCase{"MachineCoordsXY", kAt, "G53 G0 X0 Y0", "G0 X? Y? Z5; barrier: machine coordinates"},
         MeaningCase{"G92SetsPosition", kAt, "G92 X0 Y0", "G0 X0 Y0 Z5; barrier: coordinate offset"},
         // Another frame: the machine stands at other coordinates in it.
         MeaningCase{"WorkOffset", kAt, "G55", "G0 X? Y? Z?; barrier: coordinate offset"},

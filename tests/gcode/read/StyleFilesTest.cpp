@@ -123,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"mach3-m30-percent.tap", kZ, "3/4, kept:"},
         // G53 at the start and the end, G43 after the tool change: barriers;
         // the first cut's height after them is not known.
-        // The closing G53 Z0 leaves X and Y where the last stroke ended: it stays last.
+        // The closing G53 Z0 lifts straight up, X and Y where they were: the
+        // last stroke may move.
         StyleCase{"g53-retract.nc", kZ,
-                  "3/6, kept: 5-8 it relies on a feed, power or height not set before it "
-                  "14-16 a line after it relies on where it ends"},
+                  "3/5, kept: 5-8 it relies on a feed, power or height not set before it"},
         StyleCase{"g43-after-toolchange.nc", kZ,
                   "3/5, kept: 6-9 it relies on a feed, power or height not set before it"},
         // Arcs carry K0 in the XY plane; M6 T1 and G43 H1 before the first cut.
@@ -255,8 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"mach3-g90-1-absolute-ij.tap", kZ, "5/5, kept:"},
         // A sender's probing macro (G38.2, G10 L20) at the tool change.
         StyleCase{"grbl-g38-midjob-probe.nc", kZ,
-                  "8/14, kept: 37-43 a line after it relies on where it ends 76-79 a line after "
-                  "it relies on where it ends"},
+                  "8/13, kept: 37-43 a line after it relies on where it ends"},
         // CR LF, tabs between words, lower case, n numbers, g71.
         StyleCase{"dos-cam-crlf-tabs.nc", kZ, "5/3, kept:"},
         StyleCase{"duet-rrf-laser-m452.gcode", kG0, "5/3, kept:"},
