@@ -324,6 +324,7 @@ void StrokeBuilder::Own(std::uint32_t index, const Words& words, const LineMeani
   if (meaning.Has(LineMeaning::kSetsPower)) o.OwnS = true;
   if (moves && !o.OwnS) o.PowerBeforeS = true;
   if (moves && !after.Modal.HasServo()) o.ServoUnknown = true;
+  if (moves && rule_.ServoByM3 && !IsTurning(after.Modal.Spindle)) o.ServoUndriven = true;
   const MotionCode motion = after.Modal.Motion;
   if (moves && !o.OwnF && (motion == MotionCode::G1 || IsArc(motion))) o.FeedBeforeF = true;
   if (meaning.Has(LineMeaning::kSetsSpindle) && !rule_.SpindleOnOff && !rule_.ServoByM3) {
@@ -450,6 +451,7 @@ void StrokeBuilder::CloseStroke(const MachineState& state, bool atTravel) {
       (!lowestUpZ_ || s.ApproachZ < *lowestUpZ_)) {
     s.Kept = KeptReason::UnknownApproach;
   }
+  if (o.ServoUndriven && s.Kept == KeptReason::Movable) s.Kept = KeptReason::UnknownState;
   const KeptReason opened = s.Kept;
   std::uint8_t unknowns = 0;
   s.Kept = Decide(opened, o.SpindleChange, o.FeedBeforeF, o.PowerBeforeS, o.ServoUnknown, !s.HasZ,

@@ -55,6 +55,9 @@ class StrokeBuilder {
     // from one not known: it stays unless a known tool-up move before its
     // end went no higher (a travel written to it goes down there).
     bool LowFromUnknown = false;
+    // Under a servo moved by M3, a move while M3 is off: the pen stays where
+    // the last M3 S sent it, which no line the writer can add puts back.
+    bool ServoUndriven = false;
     // The first line after the lift that does something (an M5, a dwell, a
     // setting): from there on the lines belong to the group's tail if no
     // stroke follows in the group. With what the stroke was just before it.

@@ -497,6 +497,14 @@ const std::vector<CheckedCase>& CheckedCases() {
        "G01 Z0\nG00 Z2.0200\nG0 X79.42 Y28.61 F6000\nG4 Z2.0000\nG00 Z15.00Y2.7395\nG01 Z0\n"
        "G00 Z2.0200\nG00 X18.9408 Y24.5856\nG01 Z0\nG00 Z2.0000\n",
        "pen", "z:0", true, false},
+      // A pen moved by M3 S, switched off with M5 mid-file: it stays where the
+      // last M3 S sent it (S90, up), which no line can restore without M3.
+      // Written after a stroke that left it at S30, a plunge drew.
+      {"servo_by_m3_left_undriven_by_m5",
+       "G1X95.09Y37.57\nZ2.54008Y43 s3.2\nm3 s90\nm3 s30\nm3 s30\ng0 x39.786 y91.224\n"
+       "m3 s90\nM05\nG01 Z-0.1000\nG00 Z2.0000\nG00 X84.2864 Y30.7088\nG01 Z-0.1000\n"
+       "G00 Z2.0000\n",
+       "auto", "auto", true, false},
   };
   return cases;
 }
