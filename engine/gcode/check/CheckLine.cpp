@@ -262,6 +262,15 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
     } else if (c == ';') {
       line.HasComment = true;
       pos = text.size();
+    } else if (c == ':' && line.Words.empty() && !programNumber) {
+      // ":1234", a Fanuc program number in its colon form: as "O1234".
+      ++pos;
+      NumberText number;
+      if (!ReadNumber(text, pos, number) || number.Decimals != 0 || number.Negative) {
+        Refuse(line, "a character that is not part of a word");
+        return;
+      }
+      programNumber = true;
     } else if (IsLetter(c)) {
       if (programNumber) {
         Refuse(line, "O-words and subroutines are not followed");

@@ -245,6 +245,18 @@ Words ParseWords(std::string_view line) {
       w.HasComment = true;
       break;
     }
+    if (c == ':' && !words && !w.ProgramNumber) {
+      // ":1234", a Fanuc program number in its colon form: as "O1234".
+      ++i;
+      Number number;
+      if (ReadNumber(line, i, number) != NumberStatus::Ok || number.Decimals != 0 ||
+          number.Value < 0.0L) {
+        w.Problem = messages::kUnexpectedCharacter;
+        return w;
+      }
+      w.ProgramNumber = true;
+      continue;
+    }
     const bool lower = c >= 'a' && c <= 'z';
     const char letter = lower ? static_cast<char>(c - 'a' + 'A') : c;
     if (letter < 'A' || letter > 'Z') {

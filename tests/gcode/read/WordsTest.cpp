@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"NamedCommandAlone", "CANCEL_PRINT", F::Dollar, ""},
         // A pen change's pause: Klipper's PAUSE, OctoPrint's own @pause.
         WordsCase{"KlipperPause", "PAUSE", F::Dollar, ""},
+        // A Fanuc program number in its colon form names the program too.
+        WordsCase{"ColonProgramNumber", ":1234", F::Comment, ""},
         // An MS-DOS editor's end-of-file mark, alone on the last line.
         WordsCase{"DosEndOfFileMark", "\x1a", F::Blank, ""},
         WordsCase{"HostCommand", "@pause", F::Dollar, ""},
