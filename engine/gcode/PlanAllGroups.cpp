@@ -6,6 +6,7 @@
 
 #include "gcode/order/Planner.h"
 #include "gcode/order/StrokeOrder.h"
+#include "gcode/read/GroupEndState.h"
 #include "gcode/read/Interpreter.h"
 #include "gcode/read/Words.h"
 
@@ -38,15 +39,7 @@ std::optional<PlanPoint> ExitAfter(std::string_view text, const Reading& reading
     end = reading.Strokes[reading.Groups[h].FirstStroke].FirstLine;
     break;
   }
-  MachineState state;
-  state.Modal = group.EndModal;
-  state.X = last.End.X;
-  state.Y = last.End.Y;
-  state.Known = MachineState::kX | MachineState::kY;
-  if (group.EndHasZ) {
-    state.Z = group.EndZ;
-    state.Known |= MachineState::kZ;
-  }
+  MachineState state = StateAfterLastStroke(reading, group);
   for (std::uint32_t i = last.LastLine + 1; i < end; ++i) {
     const Words words = ParseWords(LineText(text, reading.Table.Lines[i]));
     if (words.Problem != nullptr) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "gcode/write/Write.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "core/Errors.h"
 #include "core/LargePages.h"
+#include "gcode/read/GroupEndState.h"
 #include "gcode/read/Interpreter.h"
 #include "gcode/read/ToolState.h"
 #include "gcode/read/Words.h"
@@ -109,13 +111,14 @@ void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke
   if (!itself && (!now.HasXY() || now.X != to.X || now.Y != to.Y)) {
     // A stroke approached where the input had no travel before it (the
     // first after a barrier that left the tool low) is reached at the
-    // file's travel height, never lower than the input travelled.
-    std::optional<Extended> lift;
-    if (floor && now.HasZ() && now.Z < *floor) lift = floor;
-    if (clearance && now.HasZ() && now.Z < *clearance && (!lift || *clearance > *lift)) {
-      lift = clearance;
+    // file's travel height, never lower than the input travelled; a long
+    // leg at the group's highest travel height.
+    if (stroke.HasZ && now.HasZ()) {
+      Extended height = now.Z;
+      if (floor) height = std::max(height, *floor);
+      if (clearance) height = std::max(height, *clearance);
+      if (height > now.Z) TravelMove(out, expected, std::nullopt, height);
     }
-    if (stroke.HasZ && lift) TravelMove(out, expected, std::nullopt, *lift);
     // Where the file switches the tool off on its travel lines ("G0 X Y S0",
     // K40 Whisperer), a travel written anew would go with it still on: the
     // power and switches are set first as the stroke was approached.
@@ -313,11 +316,7 @@ void RestoreEndHeight(WrittenProgram& out, std::string_view text, const Reading&
 // input left in force there before a line sets it again.
 bool MotionReliedOnAfter(std::string_view text, const Reading& reading, const Group& group,
                          const Stroke& last) {
-  MachineState state;
-  state.Modal = group.EndModal;
-  state.X = last.End.X;
-  state.Y = last.End.Y;
-  state.Known = MachineState::kX | MachineState::kY;
+  MachineState state = StateAfterLastStroke(reading, group);
   const auto count = static_cast<std::uint32_t>(reading.Table.Lines.size());
   for (std::uint32_t i = last.LastLine + 1; i < count; ++i) {
     const Words words = ParseWords(LineText(text, reading.Table.Lines[i]));
@@ -355,16 +354,8 @@ void WriteMovedGroup(WrittenProgram& out, std::string_view text, const Reading& 
 // then its tail.
 MachineState InputAfterGroup(std::string_view text, const Reading& reading, const Group& group) {
   const Stroke& last = reading.Strokes[group.FirstStroke + group.StrokeCount - 1];
-  MachineState state;
-  state.Modal = group.EndModal;
-  state.X = last.End.X;
-  state.Y = last.End.Y;
-  state.Known = MachineState::kX | MachineState::kY;
-  if (group.EndHasZ) {
-    state.Z = group.EndZ;
-    state.Known |= MachineState::kZ;
-  }
-  return Replayed(text, reading, state, last.LastLine + 1, group.LastLine + 1);
+  return Replayed(text, reading, StateAfterLastStroke(reading, group), last.LastLine + 1,
+                  group.LastLine + 1);
 }
 
 // The machine is elsewhere than the input had it: the lines that follow
