@@ -239,7 +239,8 @@ void ReadCheckLine(std::string_view text, CheckLine& line) {
     return;
   }
   // An MS-DOS end-of-file mark (Ctrl-Z) on its own: nothing to a controller.
-  if (text.find_first_not_of("\x1a \t", pos) == std::string_view::npos) {
+  if (pos < text.size() && text[pos] == '\x1a' &&
+      text.find_first_not_of("\x1a \t", pos) == std::string_view::npos) {
     return;
   }
   if (pos < text.size() && (text[pos] == '$' || IsFirmwareCommand(text, pos))) {

@@ -213,7 +213,8 @@ Words ParseWords(std::string_view line) {
     return w;
   }
   // An MS-DOS end-of-file mark (Ctrl-Z) on its own: nothing to a controller.
-  if (i < n && line.find_first_not_of("\x1a \t", i) == std::string_view::npos) {
+  if (i < n && line[i] == '\x1a' &&
+      line.find_first_not_of("\x1a \t", i) == std::string_view::npos) {
     w.Form = LineForm::Blank;
     return w;
   }

@@ -144,21 +144,33 @@ void WriteTravel(WrittenProgram& out, const ToolRule& rule, const Stroke& stroke
   }
 }
 
-// Whether one of lines [first, end), run from `state`, moves with the tool
-// down.
-bool AnyMoveDown(std::string_view text, const Reading& reading, MachineState state,
-                 std::uint32_t first, std::uint32_t end) {
+
+// Runs the input's lines [first, end) from `state` (a line the reader cannot
+// take changes nothing) until `stop(before, meaning)` holds for one of them.
+// Returns whether it did; `state` is where the lines run so far left it.
+template <typename Stop>
+bool ReplayUntil(std::string_view text, const Reading& reading, MachineState& state,
+                 std::uint32_t first, std::uint32_t end, Stop stop) {
   for (std::uint32_t i = first; i < end; ++i) {
     const Words words = ParseWords(LineText(text, reading.Table.Lines[i]));
     if (words.Problem != nullptr) continue;
     const LineMeaning meaning = Interpret(state, words);
     if (meaning.Refusal != nullptr) continue;
-    if (meaning.Has(LineMeaning::kMoves) && MoveIsDown(reading.Rule, state, meaning.After)) {
-      return true;
-    }
+    if (stop(state, meaning)) return true;
     state = meaning.After;
   }
   return false;
+}
+
+// Whether one of lines [first, end), run from `state`, moves with the tool
+// down.
+bool AnyMoveDown(std::string_view text, const Reading& reading, MachineState state,
+                 std::uint32_t first, std::uint32_t end) {
+  return ReplayUntil(text, reading, state, first, end,
+                     [&](const MachineState& before, const LineMeaning& meaning) {
+                       return meaning.Has(LineMeaning::kMoves) &&
+                              MoveIsDown(reading.Rule, before, meaning.After);
+                     });
 }
 
 Extended Distance(XY a, XY b) {
@@ -230,12 +242,8 @@ void WriteStroke(WrittenProgram& out, std::string_view text, const Reading& read
 // The input's state after lines [first, end), from `state`.
 MachineState Replayed(std::string_view text, const Reading& reading, MachineState state,
                       std::uint32_t first, std::uint32_t end) {
-  for (std::uint32_t i = first; i < end; ++i) {
-    const Words words = ParseWords(LineText(text, reading.Table.Lines[i]));
-    if (words.Problem != nullptr) continue;
-    const LineMeaning meaning = Interpret(state, words);
-    if (meaning.Refusal == nullptr) state = meaning.After;
-  }
+  ReplayUntil(text, reading, state, first, end,
+              [](const MachineState&, const LineMeaning&) { return false; });
   return state;
 }
 
